@@ -1,0 +1,179 @@
+#pragma once
+// The tagged serialiser used by every persisted class. An image is a count n,
+// n (tag, offset) pairs, then the elements; offsets count from the image's
+// first byte. Elements with tag 0 are not indexed and are read sequentially.
+// Images read from disk are untrusted: every count and length is checked
+// against the bytes that remain, and a bad element reads as missing.
+#include <any>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "base/binary_stream.h"
+
+namespace corvane {
+
+class CSerializer;
+
+class ISerializable {
+ public:
+  virtual ~ISerializable() = default;
+  virtual void Serialize(CSerializer& serializer) const = 0;
+  virtual void Deserialize(CSerializer& serializer) = 0;
+};
+
+// Writes and reads type-erased values of one kind (held in std::any).
+class ISerializerExtension {
+ public:
+  virtual ~ISerializerExtension() = default;
+  // true when the value is of this extension's kind (and was written).
+  virtual bool SerializeValue(CSerializer& serializer, const std::any& value) = 0;
+  // true when the extension handles values of this kind (and read one).
+  virtual bool DeserializeValue(CSerializer& serializer, std::any& value) = 0;
+};
+
+// The process-wide list of value extensions.
+void RegisterSerializerExtension(std::shared_ptr<ISerializerExtension> extension);
+void ClearSerializerExtensions();
+
+class CSerializer {
+ public:
+  explicit CSerializer(bool tagged = true);
+  ~CSerializer();
+  CSerializer(const CSerializer&) = delete;
+  CSerializer& operator=(const CSerializer&) = delete;
+
+  bool IsTagged() const { return tagged; }
+
+  // ---- writing ----
+  void Write(uint32_t tag, bool v) { Mark(tag); WriteRaw(&v, 1); }
+  void Write(uint32_t tag, uint8_t v) { Mark(tag); WriteRaw(&v, 1); }
+  void Write(uint32_t tag, int32_t v);
+  void Write(uint32_t tag, uint32_t v);
+  void Write(uint32_t tag, const std::string& v);
+  void Write(uint32_t tag, const ISerializable& v);
+  void Write(uint32_t tag, const std::any& v);
+  void Write(uint32_t tag, const char* v) = delete;  // would bind to bool
+  template <class T>
+  void Write(uint32_t tag, const std::shared_ptr<T>& v) { Write(tag, *v); }
+  template <class T>
+  void Write(uint32_t tag, const std::unique_ptr<T>& v) { Write(tag, *v); }
+  template <class T> void Write(uint32_t tag, const std::vector<T>& c) { WriteSequence(tag, c); }
+  template <class T> void Write(uint32_t tag, const std::deque<T>& c) { WriteSequence(tag, c); }
+  template <class T> void Write(uint32_t tag, const std::list<T>& c) { WriteSequence(tag, c); }
+  template <class T> void Write(uint32_t tag, const std::set<T>& c) { WriteSequence(tag, c); }
+  template <class K, class V> void Write(uint32_t tag, const std::map<K, V>& m) { WriteMap(tag, m); }
+  template <class K, class V> void Write(uint32_t tag, const std::unordered_map<K, V>& m) { WriteMap(tag, m); }
+
+  // ---- reading ----
+  // Each Read returns true when the element is missing or malformed; the
+  // destination is then left exactly as it was.
+  bool Read(uint32_t tag, bool& v);
+  bool Read(uint32_t tag, uint8_t& v);
+  bool Read(uint32_t tag, int32_t& v);
+  bool Read(uint32_t tag, uint32_t& v);
+  bool Read(uint32_t tag, std::string& v);
+  bool Read(uint32_t tag, ISerializable& v);
+  bool Read(uint32_t tag, std::any& v);
+  template <class T>
+  bool Read(uint32_t tag, std::shared_ptr<T>& v) {
+    auto fresh = std::make_shared<T>();
+    if (Read(tag, *fresh)) return true;
+    v = std::move(fresh);
+    return false;
+  }
+  template <class T>
+  bool Read(uint32_t tag, std::unique_ptr<T>& v) {
+    auto fresh = std::make_unique<T>();
+    if (Read(tag, *fresh)) return true;
+    v = std::move(fresh);
+    return false;
+  }
+  template <class T> bool Read(uint32_t tag, std::vector<T>& c) { return ReadSequence(tag, c); }
+  template <class T> bool Read(uint32_t tag, std::deque<T>& c) { return ReadSequence(tag, c); }
+  template <class T> bool Read(uint32_t tag, std::list<T>& c) { return ReadSequence(tag, c); }
+  template <class T> bool Read(uint32_t tag, std::set<T>& c) { return ReadSequence(tag, c); }
+  template <class K, class V> bool Read(uint32_t tag, std::map<K, V>& m) { return ReadMap(tag, m); }
+  template <class K, class V> bool Read(uint32_t tag, std::unordered_map<K, V>& m) { return ReadMap(tag, m); }
+
+  // Forms the image (index in front for a tagged serialiser) and returns it;
+  // null when nothing was written. Calling it again returns the same image.
+  const CBinaryStream::CMemoryInfo* Image();
+  // Loads an image (the bytes must outlive the serializer's use of them).
+  // For a tagged serialiser, reads and checks the index. Returns true on failure.
+  bool Load(const uint8_t* bytes, size_t count);
+  // Empties the serializer for writing again.
+  void Reset();
+
+  // Whether an element tag is present in the loaded index.
+  bool Has(uint32_t tag) const { return index.count(tag) != 0; }
+
+ private:
+  void Mark(uint32_t tag);
+  void WriteRaw(const void* bytes, size_t count);
+  // Positions the stream for reading element tag; true when missing.
+  bool Seek(uint32_t tag);
+  bool ReadCount(uint32_t& count, size_t minimumElementSize);
+
+  template <class C>
+  void WriteSequence(uint32_t tag, const C& c) {
+    Write(tag, static_cast<uint32_t>(c.size()));
+    for (const auto& e : c) Write(0, e);
+  }
+  template <class M>
+  void WriteMap(uint32_t tag, const M& m) {
+    Write(tag, static_cast<uint32_t>(m.size()));
+    for (const auto& [k, v] : m) {
+      Write(0, k);
+      Write(0, v);
+    }
+  }
+  template <class C>
+  bool ReadSequence(uint32_t tag, C& c) {
+    if (Seek(tag)) return true;
+    uint32_t count = 0;
+    if (ReadCount(count, 1)) return true;
+    C fresh;
+    for (uint32_t i = 0; i < count; ++i) {
+      typename C::value_type e{};
+      if (Read(0, e)) return true;
+      if constexpr (requires { fresh.push_back(std::move(e)); })
+        fresh.push_back(std::move(e));
+      else
+        fresh.insert(std::move(e));
+    }
+    c = std::move(fresh);
+    return false;
+  }
+  template <class M>
+  bool ReadMap(uint32_t tag, M& m) {
+    if (Seek(tag)) return true;
+    uint32_t count = 0;
+    if (ReadCount(count, 2)) return true;
+    M fresh;
+    for (uint32_t i = 0; i < count; ++i) {
+      typename M::key_type k{};
+      typename M::mapped_type v{};
+      if (Read(0, k) || Read(0, v)) return true;
+      fresh[std::move(k)] = std::move(v);
+    }
+    m = std::move(fresh);
+    return false;
+  }
+
+  CBinaryStream stream;
+  bool tagged;
+  bool imageFormed = false;
+  std::unique_ptr<CSerializer> child;
+  std::vector<uint8_t> nestedBuffer;
+  std::map<uint32_t, uint32_t> index;
+};
+
+}  // namespace corvane
