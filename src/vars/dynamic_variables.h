@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide registry of typed values the platform layer and the
 // configuration reader publish: paths, the command line and "ini." settings.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
