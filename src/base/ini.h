@@ -1,6 +1,7 @@
 #pragma once
 // The configuration file format of system.ini and tag.ini: sections in
 // brackets, key=value lines, ';' comments, bytes compared case-sensitively.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
