@@ -43,7 +43,11 @@ class CCorvaneVariables : public CCompute, public ISerializable {
   void Deserialize(CSerializer& serializer) override;
 
  private:
+  // Reads a scope of a saved image into a fresh store, one level deep.
+  class CScopeImage;
+
   void MarkDirty(const std::string& name);
+  // Elements 1 and 2 only: a saved scope never brings scopes of its own.
   void DeserializeScope(CSerializer& serializer);
   std::deque<std::unique_ptr<CCorvaneVariables>> scopes;
   bool globalDirty = false;
