@@ -27,10 +27,19 @@ class CBinaryStream {
   CBinaryStream() = default;
   virtual ~CBinaryStream() = default;
 
+  // Appends; grows by chunks of max(2 x the previous chunk, count, 1024).
   void Write(const void* bytes, size_t count);
+  // Puts a chunk holding exactly these bytes before all others.
   void WriteFront(const void* bytes, size_t count);
+  // Drops the first chunk (what WriteFront put there); the position shrinks
+  // by its size. Does nothing when there are no chunks.
+  void RemoveFront();
+  // Moves every chunk of other to the end (or the front) and empties other.
   void Append(CBinaryStream& other, bool atFront);
-  // Joins all chunks into the flat block and returns it; null when empty.
+  // Appends a copy of every written byte to destination, without joining.
+  void CopyTo(CBinaryStream& destination) const;
+  // Joins all chunks into the flat block and returns it; null when nothing
+  // was written. After Load it is the loaded view.
   const CMemoryInfo* Memory();
   // Views the given bytes (not copied); position 0.
   void Load(const uint8_t* bytes, size_t count);
@@ -55,6 +64,7 @@ class CBinaryStream {
   };
   std::list<CChunk> chunks;
   std::unique_ptr<CMemoryInfo> flat;
+  bool flatCurrent = false;  // flat already joins every chunk
   size_t position = 0;
   size_t used = 0;
   size_t free = 0;

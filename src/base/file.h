@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/charset.h"
+
 namespace corvane {
 
 class CFile {
@@ -45,10 +47,13 @@ class CFileFactory {
   virtual std::unique_ptr<CFile> Create();
 };
 
-// A path split into directory, base name and extension ('\' separated).
+// A path split into directory, base name and extension. Both '\' and '/'
+// separate; the scan steps over multibyte characters of the given character
+// set, because a Shift_JIS trail byte can be 0x5C.
 class CFileName {
  public:
-  explicit CFileName(std::string path) : path(std::move(path)) {}
+  explicit CFileName(std::string path, int charset = kCharsetShiftJis)
+      : path(std::move(path)), charset(charset) {}
   std::string Directory() const;
   std::string DirectoryWithSeparator() const;
   std::string BaseName() const;
@@ -58,6 +63,7 @@ class CFileName {
  private:
   std::string path;
   char separator = '\\';
+  int charset;
 };
 
 }  // namespace corvane

@@ -61,10 +61,15 @@ class CSerializer {
   void Write(uint32_t tag, const ISerializable& v);
   void Write(uint32_t tag, const std::any& v);
   void Write(uint32_t tag, const char* v) = delete;  // would bind to bool
+  // A null pointer is written as an empty nested image.
   template <class T>
-  void Write(uint32_t tag, const std::shared_ptr<T>& v) { Write(tag, *v); }
+  void Write(uint32_t tag, const std::shared_ptr<T>& v) {
+    if (v) Write(tag, *v); else WriteEmptyNested(tag);
+  }
   template <class T>
-  void Write(uint32_t tag, const std::unique_ptr<T>& v) { Write(tag, *v); }
+  void Write(uint32_t tag, const std::unique_ptr<T>& v) {
+    if (v) Write(tag, *v); else WriteEmptyNested(tag);
+  }
   template <class T> void Write(uint32_t tag, const std::vector<T>& c) { WriteSequence(tag, c); }
   template <class T> void Write(uint32_t tag, const std::deque<T>& c) { WriteSequence(tag, c); }
   template <class T> void Write(uint32_t tag, const std::list<T>& c) { WriteSequence(tag, c); }
@@ -103,8 +108,10 @@ class CSerializer {
   template <class K, class V> bool Read(uint32_t tag, std::map<K, V>& m) { return ReadMap(tag, m); }
   template <class K, class V> bool Read(uint32_t tag, std::unordered_map<K, V>& m) { return ReadMap(tag, m); }
 
-  // Forms the image (index in front for a tagged serialiser) and returns it;
-  // null when nothing was written. Calling it again returns the same image.
+  // Forms the image (index in front for a tagged serialiser) and returns it.
+  // A tagged image always has its 4-byte count; an untagged serialiser with
+  // nothing written gives null. Calling it again returns the same image;
+  // writing after it continues the data and the next call forms it anew.
   const CBinaryStream::CMemoryInfo* Image();
   // Loads an image (the bytes must outlive the serializer's use of them).
   // For a tagged serialiser, reads and checks the index. Returns true on failure.
@@ -116,11 +123,33 @@ class CSerializer {
   bool Has(uint32_t tag) const { return index.count(tag) != 0; }
 
  private:
+  // Smallest encoding of one element of type T, used to reject element
+  // counts that the remaining bytes cannot hold before reading any element.
+  template <class T>
+  static constexpr size_t MinimumEncodedSize() {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, uint8_t>)
+      return 1;
+    else
+      return 4;  // integers, and the length or count in front of everything else
+  }
+
   void Mark(uint32_t tag);
   void WriteRaw(const void* bytes, size_t count);
+  void WriteEmptyNested(uint32_t tag);
+  // The index as it goes in front of the data (offsets already shifted).
+  std::vector<uint8_t> IndexBytes() const;
+  // Appends length and image of a serialiser that an object was written into.
+  void AppendNested(CSerializer& source);
+  CSerializer& Child();
   // Positions the stream for reading element tag; true when missing.
   bool Seek(uint32_t tag);
+  bool ReadU32(uint32_t& v);
+  // Reads a container's count; true when count x minimumElementSize exceeds
+  // the bytes that remain.
   bool ReadCount(uint32_t& count, size_t minimumElementSize);
+  // Reads a nested image at the position into the child; null when its
+  // length or index is malformed.
+  CSerializer* ReadNested();
 
   template <class C>
   void WriteSequence(uint32_t tag, const C& c) {
@@ -139,7 +168,7 @@ class CSerializer {
   bool ReadSequence(uint32_t tag, C& c) {
     if (Seek(tag)) return true;
     uint32_t count = 0;
-    if (ReadCount(count, 1)) return true;
+    if (ReadCount(count, MinimumEncodedSize<typename C::value_type>())) return true;
     C fresh;
     for (uint32_t i = 0; i < count; ++i) {
       typename C::value_type e{};
@@ -147,7 +176,7 @@ class CSerializer {
       if constexpr (requires { fresh.push_back(std::move(e)); })
         fresh.push_back(std::move(e));
       else
-        fresh.insert(std::move(e));
+        fresh.insert(fresh.end(), std::move(e));
     }
     c = std::move(fresh);
     return false;
@@ -156,13 +185,15 @@ class CSerializer {
   bool ReadMap(uint32_t tag, M& m) {
     if (Seek(tag)) return true;
     uint32_t count = 0;
-    if (ReadCount(count, 2)) return true;
+    if (ReadCount(count, MinimumEncodedSize<typename M::key_type>() +
+                             MinimumEncodedSize<typename M::mapped_type>()))
+      return true;
     M fresh;
     for (uint32_t i = 0; i < count; ++i) {
       typename M::key_type k{};
       typename M::mapped_type v{};
       if (Read(0, k) || Read(0, v)) return true;
-      fresh[std::move(k)] = std::move(v);
+      fresh.insert_or_assign(fresh.end(), std::move(k), std::move(v));  // a repeated key: last wins
     }
     m = std::move(fresh);
     return false;
@@ -171,8 +202,9 @@ class CSerializer {
   CBinaryStream stream;
   bool tagged;
   bool imageFormed = false;
+  // Writes and reads nested images; reading views the parent's bytes, which
+  // stay valid while the parent is loaded, so nesting copies nothing.
   std::unique_ptr<CSerializer> child;
-  std::vector<uint8_t> nestedBuffer;
   std::map<uint32_t, uint32_t> index;
 };
 
