@@ -111,7 +111,11 @@ CVariant* CCompute::VariableFor(const std::string& name) {
   return v;
 }
 
-CVariant* CCompute::Evaluate(const char*& cursor, const char* end) { return EvaluateLevel(cursor, end, 0); }
+CVariant* CCompute::Evaluate(const char*& cursor, const char* end) {
+  for (uint64_t& bits : quoteBits) bits = 0;
+  for (unsigned char q : quoteCharacters) quoteBits[q >> 6] |= uint64_t{1} << (q & 63);
+  return EvaluateLevel(cursor, end, 0);
+}
 
 std::string CCompute::EvaluateToString(std::string_view expression) {
   const char* cursor = expression.data();
@@ -150,7 +154,7 @@ CVariant* CCompute::EvaluateLevel(const char*& cursor, const char* end, int dept
         if (lastIsValue()) return nullptr;
         closeName(cursor);
         ++cursor;
-      } else if (quoteCharacters.count(static_cast<unsigned char>(c))) {
+      } else if (IsQuote(static_cast<unsigned char>(c))) {
         return nullptr;
       } else if (c == '(') {
         prefix.append(nameStart, cursor);
@@ -201,13 +205,13 @@ CVariant* CCompute::EvaluateLevel(const char*& cursor, const char* end, int dept
       CVariant* literal = NewTemporary();
       literal->SetInt(negate ? -n : n);
       tokens.push_back({literal, 0});
-    } else if (quoteCharacters.count(static_cast<unsigned char>(c))) {
+    } else if (IsQuote(static_cast<unsigned char>(c))) {
       ++cursor;
       std::string text;
       bool closed = false;
       while (!AtEnd(cursor, end)) {
         unsigned char b = static_cast<unsigned char>(*cursor);
-        if (quoteCharacters.count(b)) {
+        if (IsQuote(b)) {
           ++cursor;
           closed = true;
           break;
@@ -259,11 +263,14 @@ CVariant* CCompute::EvaluateLevel(const char*& cursor, const char* end, int dept
 
 CVariant* CCompute::Reduce(std::vector<Token>& tokens) {
   if (tokens.empty()) return nullptr;
+  int present = 0;
   for (const Token& t : tokens) {
     if (t.op == 0 && !t.value) return nullptr;
+    present |= t.op;
   }
   size_t count = tokens.size();
   for (int passOperators : kPassOperators) {
+    if (!(present & passOperators)) continue;  // nothing to do in this pass
     size_t kept = 0;
     size_t i = 0;
     while (i < count) {

@@ -3,6 +3,7 @@
 // concatenation, comparisons, && and ||, and names built with parentheses
 // (a(i) names a3 when i is 3). Reading an absent variable creates it as 0.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,11 @@ class CCompute : public CVariables {
   CVariant* VariableFor(const std::string& name);
   CVariant* Reduce(std::vector<Token>& tokens);
   CVariant* Apply(int op, const CVariant& left, const CVariant& right);
+  bool IsQuote(unsigned char b) const { return (quoteBits[b >> 6] >> (b & 63)) & 1; }
+
+  // quoteCharacters as a bit table, refreshed by Evaluate: the scanner asks
+  // for every byte of every name.
+  uint64_t quoteBits[4] = {};
 
   // Values made during evaluation. Slots are reused across evaluations so
   // that a warm store does not allocate; only the first temporaryCount are
