@@ -1,0 +1,205 @@
+#include "app/runner.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/dump_vars.h"
+#include "app/startup_config.h"
+#include "base/charset.h"
+#include "base/clock.h"
+#include "base/file.h"
+#include "base/file_system.h"
+#include "base/parse_int.h"
+#include "engine/corvane.h"
+#include "input/scripted_input.h"
+#include "vars/dynamic_variables.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* kStartupErrorCaption = "起動エラー";
+constexpr const char* kStartupErrorText =
+    "ウィンドウの生成に失敗したか、起動スクリプトの読み込みに失敗したため、エンジンを起動できません。";
+
+std::string ExecutablePath() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  return ec ? path : p.string();
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &fclose);
+  if (!f) return true;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) out.append(buffer, n);
+  return std::ferror(f.get()) != 0;
+}
+
+bool ParseShots(const std::string& spec, std::vector<CScreenshotRequest>& shots) {
+  size_t pos = 0;
+  while (pos < spec.size()) {
+    size_t comma = spec.find(',', pos);
+    std::string item = spec.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    pos = comma == std::string::npos ? spec.size() : comma + 1;
+    size_t colon = item.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == item.size()) return true;
+    size_t used = 0;
+    int32_t frame = Strtol32(item.substr(0, colon), 10, &used);
+    if (used != colon || frame < 1) return true;
+    shots.push_back({static_cast<uint64_t>(frame), item.substr(colon + 1)});
+  }
+  return false;
+}
+
+void ShowStartupError() { std::fprintf(stderr, "%s: %s\n", kStartupErrorCaption, kStartupErrorText); }
+
+}  // namespace
+
+bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, CRunOptions& options,
+                    std::string& error) {
+  auto get = [&](const char* key) -> const std::string* {
+    auto it = args.find(key);
+    return it == args.end() ? nullptr : &it->second;
+  };
+  if (const std::string* game = get("game"); game && !game->empty())
+    options.gameFolder = *game;
+  else if (const std::string* first = get("0"))
+    options.gameFolder = *first;
+  else
+    options.gameFolder = FolderOf(executablePath);
+  options.gameFolder = Absolute(options.gameFolder);
+  options.headless = get("headless") != nullptr;
+  if (const std::string* frames = get("frames")) {
+    size_t used = 0;
+    int32_t n = Strtol32(*frames, 10, &used);
+    if (used == 0 || used != frames->size() || n < 1) {
+      error = "-frames needs a number of 1 or more";
+      return true;
+    }
+    options.frames = static_cast<uint64_t>(n);
+  }
+  if (const std::string* input = get("input")) options.inputFile = *input;
+  if (const std::string* shot = get("shot"); shot && ParseShots(*shot, options.shots)) {
+    error = "-shot needs FRAME:FILE[,FRAME:FILE...]";
+    return true;
+  }
+  if (const std::string* dump = get("dumpvars")) options.dumpVarsFile = Absolute(*dump);
+  if (const std::string* log = get("log")) options.logFile = *log;
+  if (const std::string* save = get("savedir"); save && !save->empty()) options.saveFolder = Absolute(*save);
+  return false;
+}
+
+int RunGame(const std::vector<std::string>& arguments) {
+  ArgumentMap args = ParseArguments(arguments);
+  std::string executable = ExecutablePath();
+  CRunOptions options;
+  std::string error;
+  if (ReadRunOptions(args, executable, options, error)) {
+    std::fprintf(stderr, "corvane: %s\n", error.c_str());
+    return 2;
+  }
+
+  std::vector<CInputEvent> inputEvents;
+  if (!options.inputFile.empty()) {
+    std::string text;
+    if (ReadWholeFile(options.inputFile, text)) {
+      std::fprintf(stderr, "corvane: cannot read the input file %s\n", options.inputFile.c_str());
+      return 2;
+    }
+    if (ParseInputScript(text, inputEvents, error)) {
+      std::fprintf(stderr, "corvane: %s: %s\n", options.inputFile.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  CDynamicVariables& registry = CDynamicVariables::Instance();
+  registry.SetMap("ApplicationArguments", args);
+  registry.SetString("ApplicationPath", executable);
+  registry.SetString("GameDataPath", options.gameFolder);
+
+  auto files = std::make_shared<CFileFactory>();
+  LoadSystemIni(*files, registry);
+
+  if (registry.GetBool("ini.ScreenSaver")) {
+    if (args.count("p") || args.count("P")) return 0;
+    if (!args.count("s") && !args.count("S")) {
+      std::fprintf(stderr, "%s\n", registry.GetString("ini.ScreenSaverTitle").c_str());
+      return 0;
+    }
+  }
+
+  std::string saveFolder = options.saveFolder;
+  if (saveFolder.empty()) {
+    saveFolder = ResolveSaveFolder(options.gameFolder, registry.GetString("ini.SavePath"),
+                                   registry.GetInt("ini.SavePathCSIDL"));
+  } else {
+    std::error_code ignored;
+    std::filesystem::create_directories(saveFolder, ignored);
+  }
+  registry.SetString("SaveDataPath", saveFolder);
+
+  std::shared_ptr<CFixedStepClock> fixedClock;
+  std::shared_ptr<IClock> clock;
+  if (options.headless) {
+    fixedClock = std::make_shared<CFixedStepClock>(1);
+    clock = fixedClock;
+  } else {
+    clock = std::make_shared<CMonotonicClock>();
+  }
+
+  auto engine = std::make_unique<CCorvane>(files, clock);
+  if (!options.logFile.empty() && engine->Logger().OpenFile(options.logFile)) {
+    std::fprintf(stderr, "corvane: cannot write the log file %s\n", options.logFile.c_str());
+    return 2;
+  }
+  if (engine->Reset()) {
+    ShowStartupError();
+    return 1;
+  }
+
+  // Until the window and its pacer exist, a windowed run paces frames itself.
+  const uint64_t start = clock->Now();
+  for (uint64_t frame = 1;; ++frame) {
+    uint64_t now;
+    if (fixedClock) {
+      fixedClock->SetFrame(frame);
+      now = fixedClock->Now();
+    } else {
+      uint64_t due = start + frame * 1000 / 60;
+      now = clock->Now();
+      if (now < due) clock->SleepMs(static_cast<uint32_t>(due - now));
+      now = clock->Now();
+    }
+    engine->Update(now);
+    if (engine->State() == kStateEnd) break;
+    if (options.frames != 0 && frame >= options.frames) break;
+  }
+  engine->Shutdown();
+
+  if (!options.dumpVarsFile.empty()) {
+    std::string dump = FormatVariableDump(engine->Variables(), engine->Charset());
+    if (WriteFileAtomically(options.dumpVarsFile, dump))
+      std::fprintf(stderr, "corvane: cannot write %s\n", options.dumpVarsFile.c_str());
+  }
+  return 0;
+}
+
+}  // namespace corvane

@@ -1,0 +1,35 @@
+#pragma once
+// The program: command line, configuration, the engine and the frame loop.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace corvane {
+
+struct CScreenshotRequest {
+  uint64_t frame = 0;
+  std::string file;
+};
+
+struct CRunOptions {
+  std::string gameFolder;   // absolute
+  bool headless = false;
+  uint64_t frames = 0;      // 0: until the game ends
+  std::string inputFile;
+  std::vector<CScreenshotRequest> shots;
+  std::string dumpVarsFile;
+  std::string logFile;
+  std::string saveFolder;   // "" = from system.ini
+};
+
+// Reads the runner's options from the parsed command line. Returns true on
+// failure with a message.
+bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, CRunOptions& options,
+                    std::string& error);
+
+// Runs a game to its end. Returns the process exit status.
+int RunGame(const std::vector<std::string>& arguments);
+
+}  // namespace corvane

@@ -1,0 +1,315 @@
+#include "engine/corvane.h"
+
+#include <cstdarg>
+
+#include "base/charset.h"
+#include "base/clock.h"
+#include "base/file.h"
+#include "base/parse_int.h"
+#include "engine/system_variables.h"
+#include "lua/lua_state.h"
+#include "vars/dynamic_variables.h"
+
+namespace corvane {
+namespace {
+
+// Keeps the dispatcher's re-entry depth for the duration of one block.
+class CDepthGuard {
+ public:
+  explicit CDepthGuard(int& depth) : depth(depth) { ++depth; }
+  ~CDepthGuard() { --depth; }
+
+ private:
+  int& depth;
+};
+
+bool IsMaskedParameter(const std::string& name) { return name == "pass" || name == "key"; }
+
+}  // namespace
+
+CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> clock)
+    : files(std::move(files)),
+      clock(std::move(clock)),
+      lua(std::make_unique<CLuaState>()),
+      variables(std::make_unique<CCorvaneVariables>()),
+      scripts(
+          this->files,
+          [this](const std::string& code, const std::string& chunk, std::string& error) {
+            return lua->DoString(code, chunk, error);
+          },
+          [this](const std::string& message) { Log(1, "%s", message.c_str()); }),
+      saveFiles([this](const std::string& name) {
+        Log(1, "%s: セーブファイルの書き込みに失敗しました。", name.c_str());
+      }) {
+  RegisterControlFlowTags(tags);
+  RegisterWaitTags(tags);
+  RegisterVarTags(tags);
+  RegisterFileTags(tags);
+  RegisterPlaceholderTags(tags);
+  variables->quoteCharacters.insert('\'');
+}
+
+CCorvane::~CCorvane() = default;
+
+bool CCorvane::Reset() {
+  CDynamicVariables& config = CDynamicVariables::Instance();
+  std::string boot = config.GetString("ini.Boot");
+  charset = CharsetFromName(config.GetString("ini.Charset"));
+  scripts.SetCharset(charset);
+  logger.SetCharset(charset);
+
+  PostJumpCleanup();
+  skipAllowed = true;
+  commandSkip = controlSkip = false;
+  skipUnread = false;
+
+  variables = std::make_unique<CCorvaneVariables>();
+  variables->quoteCharacters.insert('\'');
+  variables->charsetCode = charset;
+
+  macroFiles = {"macro.iet"};
+
+  caret = CCaret(boot, 0);
+  callStack.clear();
+  insideMenu = false;
+  menuNesting = 0;
+  runToLine = 0;
+
+  logger.SetMode(config.GetInt("ini.DebugMode"));
+  logger.SetLevel(config.GetInt("ini.DebugLevel"));
+
+  std::string saveFolder = config.GetString("SaveDataPath");
+  saveFiles.SetFolder(saveFolder);
+  for (const char* name : {"s.bgmvol", "s.sevol", "s.voicevol", "s.automodewait"}) variables->SetInt(name, 1000);
+  saveFiles.LoadSystemFile("saveg.dat", kSaveKindGlobal, *variables, readMarks);
+  saveFiles.LoadSystemFile("system.dat", kSaveKindSystem, *variables, readMarks);
+  SetEngineSystemVariables();
+
+  std::string name = caret.file;
+  if (LoadScript(name)) return true;
+  caret.file = name;
+  return false;
+}
+
+void CCorvane::SetEngineSystemVariables() { SetEngineSystemVariablesOf(*variables); }
+
+bool CCorvane::LoadScript(std::string& name) { return scripts.Load(name); }
+
+void CCorvane::Update(uint64_t now) {
+  frameTime = now;
+  if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
+  StepLoop();
+}
+
+void CCorvane::Shutdown() { saveFiles.SaveSystemData(*variables, readMarks, true); }
+
+void CCorvane::StepLoop() {
+  for (;;) {
+    switch (caret.state) {
+      case kStateRunning: {
+        if (!caret.pending.empty()) {
+          CScriptBlock block = std::move(caret.pending.front());
+          caret.pending.pop_front();
+          ExecuteBlock(std::move(block), false);
+        } else {
+          const CScriptFile* file = caret.file.empty() ? nullptr : scripts.Find(caret.file);
+          if (!file || caret.index < 0 || static_cast<size_t>(caret.index) >= file->blocks.size()) {
+            if (Return()) {
+              SetState(kStateEnd);
+              return;
+            }
+            continue;
+          }
+          int32_t i = caret.index;
+          std::set<int32_t>& marks = readMarks[caret.file];
+          if (marks.insert(i).second && !skipUnread) commandSkip = false;
+          ++caret.index;
+          ExecuteBlock(file->blocks[static_cast<size_t>(i)], false);
+        }
+        if (caret.state == kStateEnd) return;
+        if (caret.state != kStateRunning) return;
+        break;
+      }
+      case kStateClickWait:
+      case kStateStopped:
+      case kStateWaiting:
+        if (!WaitingChecks()) return;
+        break;
+      default:
+        // Transitions, hiding, the backlog, video, HTTP and dialogs have
+        // their own checks; until they exist those states simply hold.
+        return;
+    }
+  }
+}
+
+bool CCorvane::WaitingChecks() {
+  if (caret.state == kStateClickWait && IsSkipping()) {
+    caret.wakeTime = 0;
+    PostJumpCleanup();
+    SetState(kStateRunning);
+    return true;
+  }
+  if (caret.state == kStateStopped) runToLine = 0;
+  if (caret.wakeTime != 0 && caret.wakeTime < frameTime) {
+    caret.ClearWaits();
+    PostJumpCleanup();
+    SetState(kStateRunning);
+    return true;
+  }
+  // Without message layers, sound or video, every other condition is met.
+  if (caret.waitText || caret.waitEffects || caret.waitSound || caret.waitVideo) {
+    caret.ClearWaits();
+    SetState(kStateRunning);
+    return true;
+  }
+  return false;
+}
+
+void CCorvane::Substitute(CScriptBlock& block, std::string* trace) {
+  for (auto& [name, value] : block.params) {
+    size_t dollars = 0;
+    while (dollars < value.size() && value[dollars] == '$') ++dollars;
+    if (dollars == 0) {
+      if (trace) *trace += " " + name + "=\"" + (IsMaskedParameter(name) ? std::string("***") : value) + "\"";
+      continue;
+    }
+    std::string original = value;
+    std::string result = value.substr(dollars);
+    for (size_t k = 0; k < dollars; ++k) result = variables->EvaluateToString(result);
+    value = std::move(result);
+    if (trace) {
+      bool masked = IsMaskedParameter(name);
+      *trace += " " + name + "=\"" + (masked ? std::string("***") : original) + "\"(" +
+                (masked ? std::string("***") : value) + ")";
+    }
+  }
+}
+
+void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
+  if (block.name.empty()) return;
+  if (dispatchDepth >= kMaxDispatchDepth) {
+    Log(1, "%s(%d): [%s] タグの入れ子が深すぎるため、実行しません。", caret.file.c_str(), block.line,
+        block.name.c_str());
+    return;
+  }
+  CDepthGuard guard(dispatchDepth);
+
+  bool trace = !internal && logger.Enabled(3);
+  std::string traceText;
+  Substitute(block, trace ? &traceText : nullptr);
+  if (trace) {
+    if (block.line >= 1)
+      Log(3, "%s(%d): %s%s", caret.file.c_str(), block.line, block.name.c_str(), traceText.c_str());
+    else
+      Log(3, "%s%s", block.name.c_str(), traceText.c_str());
+  }
+  if (!internal && runToLine != 0 && block.line >= runToLine) runToLine = 0;
+
+  if (const TagHandler* handler = tags.Find(block.name)) {
+    (*handler)(*this, block, internal);
+    return;
+  }
+  if (!CallMacro(block))
+    Log(1, "%s(%d): [%s] 未知のタグ、または未定義のマクロです。", caret.file.c_str(), block.line,
+        block.name.c_str());
+}
+
+bool CCorvane::CallMacro(const CScriptBlock& block) {
+  std::vector<std::string> macroList = macroFiles;
+  for (const std::string& file : macroList) {
+    if (Call(file, block.name)) continue;
+    if (CCorvaneVariables* scope = variables->TopScope())
+      for (const auto& [name, value] : block.params) scope->SetString(name, value);
+    return true;
+  }
+  return false;
+}
+
+bool CCorvane::Jump(std::string file, const std::string& label) {
+  if (file.empty()) file = caret.file;
+  if (file.empty() || LoadScript(file)) return true;
+  const CScriptFile* script = scripts.Find(file);
+  if (!script) return true;
+  int32_t index = 0;
+  if (!label.empty()) {
+    auto it = script->labels.find(label);
+    if (it == script->labels.end()) return true;
+    index = it->second;
+  }
+  caret = CCaret(file, index);
+  PostJumpCleanup();
+  return false;
+}
+
+bool CCorvane::Call(const std::string& file, const std::string& label) {
+  if (callStack.size() >= kMaxCallDepth) return true;
+  callStack.push_back(caret);
+  if (Jump(file, label)) {
+    callStack.pop_back();
+    return true;
+  }
+  if (insideMenu) ++menuNesting;
+  variables->PushScope();
+  return false;
+}
+
+bool CCorvane::Return() {
+  if (callStack.empty()) return true;
+  caret = std::move(callStack.back());
+  callStack.pop_back();
+  if (insideMenu) {
+    if (menuNesting != 0) {
+      --menuNesting;
+    } else {
+      insideMenu = false;
+      saveFiles.SaveSystemData(*variables, readMarks, false);
+    }
+  }
+  variables->PopScope();
+  return false;
+}
+
+void CCorvane::PostJumpCleanup() { caret.noGlyph = false; }
+
+bool CCorvane::FireHandlerBlock(const CScriptBlock& block) {
+  if (block.name.empty()) return true;
+  if (block.Has("file") || block.Has("label")) {
+    bool failed = block.Flag("call") ? Call(block.Get("file"), block.Get("label"))
+                                     : Jump(block.Get("file"), block.Get("label"));
+    if (failed) return true;
+  } else if (block.Has("handler")) {
+    // The handler runs on an empty position and returns when done; the
+    // return pops a scope, so give it one to pop.
+    callStack.push_back(caret);
+    caret = CCaret();
+    variables->PushScope();
+  } else {
+    return true;
+  }
+  if (block.Has("handler")) caret.pending.emplace_back(block.Get("handler"), block.params, block.line);
+  return false;
+}
+
+void CCorvane::SetState(int32_t state) {
+  if (caret.state == kStateRestoring) return;
+  caret.previousState = caret.state;
+  caret.state = state;
+  if ((state == kStateClickWait || state == kStateStopped) && !IsSkipping())
+    saveFiles.SaveSystemData(*variables, readMarks, false);
+  if (state == kStateEnd) saveFiles.SaveSystemData(*variables, readMarks, true);
+}
+
+void CCorvane::RestoreState() { caret.state = caret.previousState; }
+
+bool CCorvane::IsSkipping() const { return skipAllowed && (commandSkip || controlSkip || runToLine != 0); }
+
+void CCorvane::Log(int32_t level, const char* format, ...) {
+  if (!logger.Enabled(level)) return;
+  va_list args;
+  va_start(args, format);
+  logger.WriteV(level, static_cast<int>(callStack.size()), format, args);
+  va_end(args);
+}
+
+}  // namespace corvane

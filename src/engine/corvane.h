@@ -1,0 +1,121 @@
+#pragma once
+// The interpreter: the script position and call stack, the loaded scenario
+// files, the tag table, the variable store and the save files. The runner
+// resets it once and then updates it every frame.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/caret.h"
+#include "engine/logger.h"
+#include "engine/script_cache.h"
+#include "engine/tag_table.h"
+#include "save/save_files.h"
+#include "vars/corvane_variables.h"
+
+namespace corvane {
+
+class CFileFactory;
+class IClock;
+class CLuaState;
+
+class CCorvane {
+ public:
+  // How deep tags may re-enter the dispatcher (tag, elseif, Lua).
+  static constexpr int kMaxDispatchDepth = 256;
+  // How deep calls may nest; a macro calling itself without end stops here.
+  static constexpr size_t kMaxCallDepth = 4096;
+
+  CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> clock);
+  ~CCorvane();
+  CCorvane(const CCorvane&) = delete;
+  CCorvane& operator=(const CCorvane&) = delete;
+
+  // Returns true when the boot script cannot be loaded.
+  bool Reset();
+  void Update(uint64_t now);
+  // Brings the saves up to date before the program ends.
+  void Shutdown();
+
+  // ---- dispatch ----
+  void ExecuteBlock(CScriptBlock block, bool internal);
+  bool LoadScript(std::string& name);
+
+  // ---- control flow (true on failure) ----
+  bool Jump(std::string file, const std::string& label);
+  bool Call(const std::string& file, const std::string& label);
+  // true when the call stack was empty.
+  bool Return();
+  void PostJumpCleanup();
+  // false when the block moved the position.
+  bool FireHandlerBlock(const CScriptBlock& block);
+
+  // ---- states ----
+  void SetState(int32_t state);
+  void RestoreState();
+  int32_t State() const { return caret.state; }
+  bool IsSkipping() const;
+
+  // ---- logging ----
+  // Level-1 messages begin "%s(%d): " with the current file and the line.
+  void Log(int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  CLogger& Logger() { return logger; }
+
+  // ---- state the tags work on ----
+  CCaret& Caret() { return caret; }
+  std::deque<CCaret>& CallStack() { return callStack; }
+  CCorvaneVariables& Variables() { return *variables; }
+  CScriptCache& Scripts() { return scripts; }
+  ReadMarks& Marks() { return readMarks; }
+  std::vector<std::string>& MacroFiles() { return macroFiles; }
+  CSaveFiles& SaveFiles() { return saveFiles; }
+  const CTagTable& Tags() const { return tags; }
+  CTagTable& Tags() { return tags; }
+  CFileFactory& Files() { return *files; }
+  std::shared_ptr<CFileFactory> FileFactory() const { return files; }
+  IClock& Clock() { return *clock; }
+  int Charset() const { return charset; }
+  uint64_t FrameTime() const { return frameTime; }
+  int32_t AutoSaveMode() const { return autoSaveMode; }
+  void SetAutoSaveMode(int32_t mode) { autoSaveMode = mode; }
+  bool InsideMenu() const { return insideMenu; }
+  // The file the caret is in ("" when none).
+  const std::string& CurrentFile() const { return caret.file; }
+
+ private:
+  void SetEngineSystemVariables();
+  void StepLoop();
+  bool WaitingChecks();
+  void Substitute(CScriptBlock& block, std::string* trace);
+  void TraceBlock(const CScriptBlock& original, const CScriptBlock& substituted);
+  bool CallMacro(const CScriptBlock& block);
+
+  std::shared_ptr<CFileFactory> files;
+  std::shared_ptr<IClock> clock;
+  std::unique_ptr<CLuaState> lua;
+  CLogger logger;
+  CTagTable tags;
+  std::unique_ptr<CCorvaneVariables> variables;
+  CScriptCache scripts;
+  ReadMarks readMarks;
+  std::vector<std::string> macroFiles;
+  CCaret caret;
+  std::deque<CCaret> callStack;
+  CSaveFiles saveFiles;
+  int charset = 0;
+  uint64_t frameTime = 0;
+  int dispatchDepth = 0;
+  int32_t autoSaveMode = 0;
+  bool insideMenu = false;
+  int32_t menuNesting = 0;
+  bool skipAllowed = true;
+  bool commandSkip = false;
+  bool controlSkip = false;
+  bool skipUnread = false;
+  int32_t runToLine = 0;
+};
+
+}  // namespace corvane
