@@ -302,13 +302,24 @@ void CCorvane::SetState(int32_t state) {
 
 void CCorvane::RestoreState() { caret.state = caret.previousState; }
 
+const char* CCorvane::GameCharsetFormat(const char* format) {
+  if (charset == kCharsetUtf8) return format;
+  auto it = convertedFormats.find(format);
+  if (it == convertedFormats.end()) {
+    std::string converted;
+    if (Utf8ToCp932(format, converted)) converted = format;
+    it = convertedFormats.emplace(format, std::move(converted)).first;
+  }
+  return it->second.c_str();
+}
+
 bool CCorvane::IsSkipping() const { return skipAllowed && (commandSkip || controlSkip || runToLine != 0); }
 
 void CCorvane::Log(int32_t level, const char* format, ...) {
   if (!logger.Enabled(level)) return;
   va_list args;
   va_start(args, format);
-  logger.WriteV(level, static_cast<int>(callStack.size()), format, args);
+  logger.WriteV(level, static_cast<int>(callStack.size()), GameCharsetFormat(format), args);
   va_end(args);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/caret.h"
@@ -93,8 +94,13 @@ class CCorvane {
   void TraceBlock(const CScriptBlock& original, const CScriptBlock& substituted);
   bool CallMacro(const CScriptBlock& block);
 
+  // The engine's messages are written in UTF-8; a Shift_JIS game logs them
+  // in Shift_JIS like its own text. Converted formats are kept by address.
+  const char* GameCharsetFormat(const char* format);
+
   std::shared_ptr<CFileFactory> files;
   std::shared_ptr<IClock> clock;
+  std::unordered_map<const char*, std::string> convertedFormats;
   std::unique_ptr<CLuaState> lua;
   CLogger logger;
   CTagTable tags;

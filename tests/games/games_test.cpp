@@ -1,0 +1,125 @@
+// Plays every game folder under tests/games with the real program:
+//   corvane -headless -game DIR -frames N -log FILE -dumpvars FILE -savedir DIR
+// A game folder holds the game itself plus what the run must produce:
+//   expected.log   the whole log, line by line (UTF-8)
+//   expected.vars  lines that must appear in the variable dump
+//   expected.exit  the exit status (default 0) and, on a second line, text
+//                  that standard error must contain
+//   args           extra command-line arguments, one per line
+// Files named *.sjis-src are converted from UTF-8 to CP932 with iconv and
+// stored without that suffix, so Shift_JIS games stay readable in the repo.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace corvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs a program with arguments (no shell), standard output and error to files.
+int Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void CopyGame(const fs::path& from, const fs::path& to) {
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    fs::path rel = fs::relative(entry.path(), from);
+    if (entry.is_directory()) {
+      fs::create_directories(to / rel);
+    } else if (rel.extension() == ".sjis-src") {
+      fs::path target = to / rel;
+      target.replace_extension();
+      int rc = Spawn({"/usr/bin/iconv", "-f", "UTF-8", "-t", "CP932", "-o", target.string(), entry.path().string()},
+                     "/dev/null", "/dev/null");
+      ASSERT_EQ(rc, 0) << "iconv failed on " << entry.path();
+    } else {
+      fs::copy_file(entry.path(), to / rel);
+    }
+  }
+}
+
+class GameTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GameTest, PlaysAsExpected) {
+  fs::path source = fs::path(CORVANE_GAMES_DIR) / GetParam();
+  CTempFolder work;
+  fs::path game = fs::path(work.Path()) / "game";
+  fs::create_directories(game);
+  CopyGame(source, game);
+  if (::testing::Test::HasFatalFailure()) return;
+
+  std::vector<std::string> argv = {CORVANE_BINARY, "-headless", "-game", game.string(), "-frames", "600",
+                                   "-log", work / "run.log", "-dumpvars", work / "vars.txt",
+                                   "-savedir", work / "save"};
+  for (const std::string& line : Lines(ReadFile(source / "args")))
+    if (!line.empty()) argv.push_back(line);
+  int status = Spawn(argv, work / "stdout.txt", work / "stderr.txt");
+
+  std::vector<std::string> exit = Lines(ReadFile(source / "expected.exit"));
+  int expectedStatus = exit.empty() ? 0 : std::stoi(exit[0]);
+  EXPECT_EQ(status, expectedStatus) << ReadFile(work / "stderr.txt");
+  if (exit.size() > 1)
+    EXPECT_NE(ReadFile(work / "stderr.txt").find(exit[1]), std::string::npos) << ReadFile(work / "stderr.txt");
+
+  if (fs::exists(source / "expected.log"))
+    EXPECT_EQ(Lines(ReadFile(work / "run.log")), Lines(ReadFile(source / "expected.log")));
+
+  std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
+  for (const std::string& line : Lines(ReadFile(source / "expected.vars")))
+    EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << "missing from the dump: " << line;
+}
+
+std::vector<std::string> GameFolders() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(CORVANE_GAMES_DIR))
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GameTest, ::testing::ValuesIn(GameFolders()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace corvane::testing
