@@ -303,21 +303,16 @@ void CScriptParser::ReadLineConstruct(std::string mark) {
   SkipBlank(true, false);
   std::string name = ReadPlain(kNameStops);
   std::vector<std::string> items;
-  if (cursor < end) {
-    if (*cursor == '\n') {
-      ConsumeNewline();
-    } else {
-      SkipBlank(true, false);
-      for (;;) {
-        items.push_back(ReadQuoted(kItemStops));
-        if (cursor >= end) break;
-        char stop = *cursor;
-        if (stop == '\n')
-          ConsumeNewline();
-        else
-          Advance(1);
-        if (stop != ',') break;
-      }
+  // The line end is left for the main loop, so that the construct's block
+  // or message carries the line the construct stands on.
+  if (cursor < end && *cursor != '\n') {
+    SkipBlank(true, false);
+    for (;;) {
+      items.push_back(ReadQuoted(kItemStops));
+      if (cursor >= end || *cursor == '\n') break;
+      char stop = *cursor;
+      Advance(1);
+      if (stop != ',') break;
     }
   }
   OnLineConstruct(mark, name, items);
