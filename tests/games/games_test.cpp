@@ -123,3 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTest, ::testing::ValuesIn(GameFolders()),
 
 }  // namespace
 }  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
+  CTempFolder work;
+  for (int play = 1; play <= 2; ++play) {
+    int status = Spawn({CORVANE_BINARY, "-headless", "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo",
+                        "-savedir", work / "save", "-dumpvars", work / "vars.txt"},
+                       work / "out.txt", work / "err.txt");
+    ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+    std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
+    for (const std::string& line : {"g.plays=" + std::to_string(play), std::string("t.sum=55"),
+                                    std::string("t.built=made by the tag tag, with a comma")})
+      EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << line;
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing
