@@ -1,10 +1,65 @@
 #include "base/pack_archive_table.h"
 
-#include <cstdio>
+#include <dirent.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "base/charset.h"
 #include "base/pack_disk_file.h"
+#include "base/path.h"
 
 namespace corvane {
+
+namespace {
+
+// The numbers k for which a volume archiveName.k (three digits) exists, in
+// ascending order. One listing of the archive's folder gives the same answer
+// as opening all 1000 names, matched the way the path layer matches names
+// (raw bytes or their UTF-8 form, ASCII case ignored), at a fraction of the
+// cost in a folder of many files.
+std::vector<int> ExistingVolumeNumbers(const std::string& archiveName, int charset) {
+  size_t cut = std::string::npos;
+  const char* begin = archiveName.data();
+  const char* end = begin + archiveName.size();
+  for (const char* p = begin; p < end;) {
+    if (*p == '\\' || *p == '/') cut = static_cast<size_t>(p - begin);
+    p += CharLength(p, end, charset);
+  }
+  const std::string base = cut == std::string::npos ? archiveName : archiveName.substr(cut + 1);
+  std::string folder;
+  if (cut == std::string::npos) {
+    folder = GameDataFolder();
+  } else {
+    std::string gameFolder = cut == 0 ? std::string("/") : archiveName.substr(0, cut);
+    if (ResolveExistingPath(GameDataFolder(), gameFolder, folder, charset)) return {};
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+  if (!dir) return {};
+  const std::string rawKey = AsciiLower(base, charset) + ".";
+  const std::string utf8Key = AsciiLower(GameTextToUtf8(base, charset), kCharsetUtf8) + ".";
+  std::vector<int> numbers;
+  while (const struct dirent* entry = readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    for (const std::string* key : {&rawKey, &utf8Key}) {
+      if (name.size() != key->size() + 3) continue;
+      const char* digits = name.data() + key->size();
+      if (!std::all_of(digits, digits + 3, [](char c) { return c >= '0' && c <= '9'; })) continue;
+      if (AsciiLower(name.substr(0, key->size()), kCharsetUtf8) != *key &&
+          AsciiLower(name.substr(0, key->size()), charset) != *key)
+        continue;
+      numbers.push_back((digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0'));
+      break;
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+}  // namespace
 
 CPackArchiveTable& CPackArchiveTable::Instance() {
   static CPackArchiveTable table;
@@ -35,9 +90,9 @@ bool CPackArchiveTable::Mount(const std::string& archiveName, bool isVolume) {
     archive.members.insert_or_assign(std::move(e.name), CPackHeader(archiveName, e.offset, e.size));
 
   if (!isVolume) {
-    // Every number is probed: volumes may have gaps, and later ones win.
+    // Volumes may have gaps; later ones win.
     char suffix[8];
-    for (int k = 0; k < 1000; ++k) {
+    for (int k : ExistingVolumeNumbers(archiveName, charset)) {
       std::snprintf(suffix, sizeof suffix, ".%03d", k);
       std::string volumeName = archiveName + suffix;
       Mount(volumeName, true);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -127,7 +128,7 @@ bool CPackWriter::Write(const std::string& nativePath, std::string& error, const
       error = "member larger than 4 GB: " + m.name;
       return true;
     }
-    entries.push_back({m.name, 0, static_cast<uint32_t>(size)});
+    entries.push_back({m.name, static_cast<uint32_t>(std::min<uint64_t>(start, UINT32_MAX)), static_cast<uint32_t>(size)});
     total += size;
   }
   std::string header;
