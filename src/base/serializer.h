@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +61,8 @@ class CSerializer {
   void Write(uint32_t tag, const std::string& v);
   void Write(uint32_t tag, const ISerializable& v);
   void Write(uint32_t tag, const std::any& v);
-  void Write(uint32_t tag, const char* v) = delete;  // would bind to bool
+  void Write(uint32_t tag, const char* v) = delete;       // would bind to bool
+  void Write(uint32_t tag, std::string_view v) = delete;  // would bind to std::any
   // A null pointer is written as an empty nested image.
   template <class T>
   void Write(uint32_t tag, const std::shared_ptr<T>& v) {
