@@ -78,14 +78,14 @@ void CScriptParser::TakeCharacter(std::string& out) {
 size_t CScriptParser::CommentAt(int& block) const {
   size_t left = static_cast<size_t>(end - cursor);
   for (const std::string& c : lineComments) {
-    if (!c.empty() && c.size() <= left && std::memcmp(cursor, c.data(), c.size()) == 0) {
+    if (!c.empty() && c.size() <= left && c[0] == *cursor && std::memcmp(cursor, c.data(), c.size()) == 0) {
       block = -1;
       return c.size();
     }
   }
   for (size_t i = 0; i < blockComments.size(); ++i) {
     const std::string& c = blockComments[i].first;
-    if (!c.empty() && c.size() <= left && std::memcmp(cursor, c.data(), c.size()) == 0) {
+    if (!c.empty() && c.size() <= left && c[0] == *cursor && std::memcmp(cursor, c.data(), c.size()) == 0) {
       block = static_cast<int>(i);
       return c.size();
     }
@@ -267,7 +267,7 @@ void CScriptParser::ReadTag(char open, char close) {
     std::string key = ReadPlain(paramStops);
     if (cursor >= end) return;
     if (*cursor == close) {
-      if (!key.empty()) params[key] = std::string();
+      if (!key.empty()) params.insert_or_assign(std::move(key), std::string());
       break;
     }
     if (*cursor != '=') SkipBlank(true, true);
@@ -282,14 +282,14 @@ void CScriptParser::ReadTag(char open, char close) {
       } else {
         value = ReadPlain(nameStops);
         if (cursor < end && *cursor == close) {
-          if (!key.empty()) params[key] = std::move(value);
+          if (!key.empty()) params.insert_or_assign(std::move(key), std::move(value));
           break;
         }
       }
-      if (!key.empty()) params[key] = std::move(value);
+      if (!key.empty()) params.insert_or_assign(std::move(key), std::move(value));
       SkipBlank(true, true);
     } else if (!key.empty()) {
-      params[key] = std::string();  // a bare name: present with the empty value
+      params.insert_or_assign(std::move(key), std::string());  // a bare name: present, empty
     }
   }
   if (cursor >= end) return;  // unterminated: dropped

@@ -3,6 +3,10 @@
 // along with the script, since it follows the game's character set).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "base/file.h"
 #include "script/script_test_support.h"
 
 namespace corvane::test {
@@ -74,6 +78,12 @@ const SCase kCases[] = {
     {"an insertion replacing itself is parsed from a copy",
      "[&autoinsert target=lineend command=\"[&autoinsert target=lineend command=@]\"]\nあ\nい\n",
      {"2 print data=あ", "3 print data=い", "3 @"}},
+    {"a character insertion that grows its own text while it is parsed",
+     "[&scpsupport mode=add command=\"&scpsupport mode=add command=x][y\"]\nあ\nい\n",
+     {"2 print data=あ", "2 y", "3 print data=い", "3 y", "3 x"}},
+    {"a character insertion that empties the table it lives in",
+     "[&scpsupport mode=add command=\"&scpsupport mode=init][y\"]\nあ\nい\n",
+     {"2 print data=あ", "2 y", "3 print data=い"}},
     {"insertion blocks take the current line and the count goes on",
      "[&autoinsert target=lineend command=\"@\n\n@\n[&foo]\"]\nあ\nい\n",
      {"5 print data=あ", "5 @", "5 @", "6 print data=い", "6 @", "6 @"},
@@ -108,6 +118,67 @@ TEST(Preprocessor, TagIniFollowsTheScriptCharset) {
   SParsed parsed = ParseScript("[&linetag allow=1 prefix=#]\n#あ う\n", kCharsetUtf8, std::string(kTagIni));
   EXPECT_EQ(parsed.blocks, (std::vector<std::string>{"2 あ い=う"}));
   EXPECT_TRUE(parsed.messages.empty());
+}
+
+// Files from a map instead of the disk; records the names asked for.
+class CMemoryFile : public CFile {
+ public:
+  explicit CMemoryFile(const std::map<std::string, std::string>& files, std::vector<std::string>& opened)
+      : files(files), opened(opened) {}
+  bool Open(const std::string& path) override {
+    opened.push_back(path);
+    auto it = files.find(path);
+    if (it == files.end()) return true;
+    data = it->second;
+    position = 0;
+    return false;
+  }
+  size_t Read(void* buffer, size_t count) override {
+    size_t n = std::min(count, data.size() - position);
+    std::memcpy(buffer, data.data() + position, n);
+    position += n;
+    return n;
+  }
+  int Seek(int64_t offset, int origin) override {
+    int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<int64_t>(position) : static_cast<int64_t>(data.size());
+    if (base + offset < 0 || base + offset > static_cast<int64_t>(data.size())) return -1;
+    position = static_cast<size_t>(base + offset);
+    return 0;
+  }
+  int64_t Tell() override { return static_cast<int64_t>(position); }
+  int64_t Size() override { return static_cast<int64_t>(data.size()); }
+  int Close() override { return 0; }
+
+ private:
+  const std::map<std::string, std::string>& files;
+  std::vector<std::string>& opened;
+  std::string data;
+  size_t position = 0;
+};
+
+class CMemoryFiles : public CFileFactory {
+ public:
+  std::unique_ptr<CFile> Create() override { return std::make_unique<CMemoryFile>(files, opened); }
+  std::map<std::string, std::string> files;
+  std::vector<std::string> opened;
+};
+
+TEST(Preprocessor, ReadsTagIniThroughTheFileFactory) {
+  auto files = std::make_shared<CMemoryFiles>();
+  files->files["tag.ini"] = "[chara]\n0=id\n";
+  CCorvaneParser parser(std::static_pointer_cast<CFileFactory>(files));
+  EXPECT_EQ(files->opened, (std::vector<std::string>{"tag.ini"}));
+  parser.SetInput("chara taro\n", kCharsetShiftJis);
+  parser.Run();
+  ASSERT_EQ(parser.Blocks().size(), 1u);
+  EXPECT_EQ(Dump(parser.Blocks()[0]), "1 chara id=taro");
+
+  files->files.clear();
+  CCorvaneParser without(std::static_pointer_cast<CFileFactory>(files));
+  without.SetInput("chara taro\n", kCharsetShiftJis);
+  without.Run();
+  EXPECT_TRUE(without.Blocks().empty());
+  EXPECT_EQ(without.Messages().size(), 1u);
 }
 
 }  // namespace
