@@ -19,8 +19,8 @@ class ISurface : public ISize {
   ~ISurface() override = default;
 
   // (Re)allocates the surface, replacing any pixels it held. Returns true on
-  // failure: invalid format, a side of 0 or less or above kMaxSurfaceSide,
-  // or no memory. A failed Init leaves the surface empty.
+  // failure: invalid format, a side of 0 or less or above kMaxSurfaceSide
+  // (the surface is left as it was), or no memory (left empty).
   virtual bool Init(int32_t width, int32_t height, int format, int flags) = 0;
   virtual int GetFormat() const = 0;
   // 1 for format 0, else 4.
