@@ -61,7 +61,7 @@ bool CJpg::Decode(ISurface& surface, const uint8_t* data, size_t length, const u
   if (withAlpha && (image.width != alphaWidth || image.height != alphaHeight)) return true;
   int format = image.bytesPerPixel == 1 ? kPixelFormat8 : withAlpha ? kPixelFormatArgb : kPixelFormatRgb;
   if (surface.GetWidth() != image.width || surface.GetHeight() != image.height || surface.GetFormat() != format) {
-    if (surface.Init(image.width, image.height, format, 0)) return true;
+    if (surface.Init(image.width, image.height, format, kSurfaceOverwrite)) return true;
   }
 
   surface.Lock();

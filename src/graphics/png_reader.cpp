@@ -111,7 +111,7 @@ bool CPng::Load(ISurface& surface, CFile& file) {
     return true;
   auto width = static_cast<int32_t>(layout.width);
   auto height = static_cast<int32_t>(layout.height);
-  if (surface.Init(width, height, layout.format, 0)) return true;
+  if (surface.Init(width, height, layout.format, kSurfaceOverwrite)) return true;
 
   surface.Lock();
   rows.assign(static_cast<size_t>(height), nullptr);

@@ -91,7 +91,7 @@ bool CPsdLoader::Load(ISurface& surface, CFile& file) {
   }
 
   int format = channels == 4 ? kPixelFormatArgb : kPixelFormatRgb;
-  if (surface.Init(static_cast<int32_t>(width), static_cast<int32_t>(height), format, 0)) return true;
+  if (surface.Init(static_cast<int32_t>(width), static_cast<int32_t>(height), format, kSurfaceOverwrite)) return true;
   surface.Lock();
   bool failed = method == 0 ? DecodeRaw(surface, channels) : DecodeRle(surface, channels);
   if (!failed) FinishAlpha(surface, channels);

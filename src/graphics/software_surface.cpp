@@ -23,8 +23,9 @@ bool CSurface::Init(int32_t newWidth, int32_t newHeight, int newFormat, int newF
   width = newWidth;
   height = newHeight;
   format = newFormat;
-  flags = newFlags;
+  flags = newFlags & ~kSurfaceOverwrite;
   pitch = static_cast<size_t>(width) * static_cast<size_t>(BytesPerPixel(format));
+  if (newFlags & kSurfaceOverwrite) return false;
   if (format == kPixelFormatRgb)
     Fill(kOpaqueAlpha);
   else

@@ -16,7 +16,8 @@ class CSurface : public ISurface {
   int32_t GetWidth() const override { return width; }
   int32_t GetHeight() const override { return height; }
   // New pixels are zero, except that format 1 starts as opaque black so its
-  // alpha byte reads 255 even in memory.
+  // alpha byte is 255 in memory too; with kSurfaceOverwrite they are left
+  // for the caller to write.
   bool Init(int32_t width, int32_t height, int format, int flags) override;
   int GetFormat() const override { return format; }
   int GetBytesPerPixel() const override { return BytesPerPixel(format); }

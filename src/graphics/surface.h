@@ -13,6 +13,9 @@ namespace corvane {
 
 // Init flag: a surface that a renderer can draw into.
 inline constexpr int kSurfaceRenderTarget = 1;
+// Init flag: the caller writes every byte of every row next (decoders), so
+// the new pixels need not be cleared first. The flag is not stored.
+inline constexpr int kSurfaceOverwrite = 2;
 
 class ISurface : public ISize {
  public:

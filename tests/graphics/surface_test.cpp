@@ -98,6 +98,13 @@ TEST(SurfaceTest, NewPixelsAreZeroAndOutsidePointsReadMinusOne) {
   EXPECT_EQ(surface.GetLine(3), nullptr);
 }
 
+TEST(SurfaceTest, FlagsKeepTheRenderTargetBitOnly) {
+  CSurface surface;
+  ASSERT_FALSE(surface.Init(2, 2, kPixelFormatRgb, kSurfaceRenderTarget | kSurfaceOverwrite));
+  EXPECT_EQ(surface.GetFlags(), kSurfaceRenderTarget);
+  EXPECT_EQ(surface.GetPixel(CPoint(1, 1)) & 0xFF000000, 0xFF000000);
+}
+
 TEST(SurfaceTest, FactoryMakesEmptySoftwareSurfaces) {
   CSurfaceFactory factory;
   auto a = factory.Create();
