@@ -1,0 +1,125 @@
+#include "display/display_object_base.h"
+
+#include <cfloat>
+
+namespace corvane {
+
+std::shared_ptr<IDisplayObject> CDisplayObject::Clone(bool withState) const {
+  if (!withState) return std::make_shared<CDisplayObject>();
+  auto copy = std::make_shared<CDisplayObject>(*this);
+  // A copy has no prepared image anywhere yet.
+  copy->flags |= kDirtyMatrix | kDirtyGeometry;
+  return copy;
+}
+
+int32_t CDisplayObject::GetDirtyFlags() const {
+  bool drawn = xscale > 0 && yscale > 0 && alpha > 0 && visible;
+  return drawn ? flags : 0;
+}
+
+void CDisplayObject::SetLeft(int32_t value) {
+  if (value == left) return;
+  left = value;
+  flags |= kDirtyMatrix;
+}
+
+void CDisplayObject::SetTop(int32_t value) {
+  if (value == top) return;
+  top = value;
+  flags |= kDirtyMatrix;
+}
+
+void CDisplayObject::SetAnchorX(int32_t value) {
+  if (value == anchorx) return;
+  anchorx = value;
+  flags |= kDirtyMatrix;
+}
+
+void CDisplayObject::SetAnchorY(int32_t value) {
+  if (value == anchory) return;
+  anchory = value;
+  flags |= kDirtyMatrix;
+}
+
+void CDisplayObject::SetXScale(int32_t value) {
+  if (value == xscale) return;
+  xscale = value;
+  flags |= kDirtyMatrix | kDirtyGeometry;
+}
+
+void CDisplayObject::SetYScale(int32_t value) {
+  if (value == yscale) return;
+  yscale = value;
+  flags |= kDirtyMatrix | kDirtyGeometry;
+}
+
+void CDisplayObject::SetRotate(int32_t value) {
+  value %= 360;  // C remainder: -90 stays -90
+  if (value == rotate) return;
+  rotate = value;
+  flags |= kDirtyMatrix | kDirtyGeometry;
+}
+
+void CDisplayObject::SetReverseX(bool value) {
+  if (value == reversex) return;
+  reversex = value;
+  flags |= kDirtyMatrix | kDirtyGeometry;
+}
+
+void CDisplayObject::SetReverseY(bool value) {
+  if (value == reversey) return;
+  reversey = value;
+  flags |= kDirtyMatrix | kDirtyGeometry;
+}
+
+void CDisplayObject::SetClip(const CRect& value) {
+  if (value == clip) return;
+  clip = value;
+  flags |= kDirtyGeometry;
+}
+
+void CDisplayObject::SetLayerMode(int32_t value) {
+  if (value == layermode) return;
+  layermode = value;
+  if (value == kLayerModeColorKey) flags |= kDirtyColorKey;
+}
+
+void CDisplayObject::ApplyTransform(CMatrix2D& m) {
+  m.Translate(static_cast<float>(left), static_cast<float>(top));
+  m.Translate(static_cast<float>(anchorx), static_cast<float>(anchory));
+  m.Rotate(static_cast<float>(rotate) / 180.0f * 3.1415927f);
+  m.Scale(static_cast<float>(xscale) / 65536.0f, static_cast<float>(yscale) / 65536.0f);
+  if (reversex) m.Scale(-1.0f, 1.0f);
+  if (reversey) m.Scale(1.0f, -1.0f);
+  m.Translate(static_cast<float>(-anchorx), static_cast<float>(-anchory));
+}
+
+void CDisplayObject::RecomputeLocal() {
+  local = cachedParent;
+  ApplyTransform(local);
+  flags &= ~kDirtyMatrix;
+}
+
+void CDisplayObject::Render(const CMatrix2D& parent, float parentAlpha, bool drawing) {
+  // Zero or negative scale: nothing is updated, drawn or hit.
+  if (xscale < 1 || yscale < 1) return;
+  // A moved parent only needs a new matrix; a rotated or scaled one also
+  // invalidates any prepared transformed image. The bits stay in flags so
+  // that the draw pass after an update pass still sees the geometry change.
+  if (!parent.Equals(cachedParent)) {
+    flags |= parent.LinearEquals(cachedParent) ? kDirtyMatrix : (kDirtyMatrix | kDirtyGeometry);
+    cachedParent = parent;
+  }
+  int32_t f = flags;
+  if (f & kDirtyMatrix) RecomputeLocal();
+  if (!visible) return;
+  float a = static_cast<float>(alpha) * parentAlpha / 255.0f;
+  if (!drawing) {
+    OnUpdate(local, a, f);
+  } else if (a >= FLT_EPSILON) {
+    OnDraw(local, a, f);
+    flags &= ~kDirtyGeometry;
+  }
+}
+
+}  // namespace corvane
