@@ -14,6 +14,8 @@
 #include "base/clock.h"
 #include "base/file.h"
 #include "base/file_system.h"
+#include "base/pack_archive_table.h"
+#include "base/pack_file.h"
 #include "base/parse_int.h"
 #include "engine/corvane.h"
 #include "input/scripted_input.h"
@@ -69,6 +71,25 @@ bool ParseShots(const std::string& spec, std::vector<CScreenshotRequest>& shots)
   return false;
 }
 
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// The archive every name missing on disk is looked up in: the one given on
+// the command line (a Windows executable with an archive appended works too),
+// else one named like the program, else root.pfs, else the program itself.
+std::string ChooseRootArchive(const CRunOptions& options, const std::string& executable) {
+  if (!options.archive.empty()) return options.archive;
+  std::string stem = executable.substr(executable.find_last_of('/') + 1);
+  stem = stem.substr(0, stem.find_last_of('.'));
+  std::string named = options.gameFolder + "/" + stem + ".pfs";
+  if (!stem.empty() && IsRegularFile(named)) return named;
+  std::string root = options.gameFolder + "/root.pfs";
+  if (IsRegularFile(root)) return root;
+  return executable;
+}
+
 void ShowStartupError() { std::fprintf(stderr, "%s: %s\n", kStartupErrorCaption, kStartupErrorText); }
 
 }  // namespace
@@ -103,6 +124,8 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
   }
   if (const std::string* dump = get("dumpvars")) options.dumpVarsFile = Absolute(*dump);
   if (const std::string* log = get("log")) options.logFile = *log;
+  if (const std::string* archive = get("archive"); archive && !archive->empty()) options.archive = Absolute(*archive);
+  if (const std::string* key = get("pfskey")) options.pfsKey = *key;
   if (const std::string* save = get("savedir"); save && !save->empty()) options.saveFolder = Absolute(*save);
   return false;
 }
@@ -135,8 +158,20 @@ int RunGame(const std::vector<std::string>& arguments) {
   registry.SetString("ApplicationPath", executable);
   registry.SetString("GameDataPath", options.gameFolder);
 
-  auto files = std::make_shared<CFileFactory>();
+  CPackArchiveTable& archives = CPackArchiveTable::Instance();
+  if (!options.pfsKey.empty()) {
+    CPackKey key;
+    if (ParsePackKey(options.pfsKey, key)) {
+      std::fprintf(stderr, "corvane: -pfskey needs 40 hexadecimal digits\n");
+      return 2;
+    }
+    archives.SetKey(key);
+  }
+  archives.SetRootArchive(ChooseRootArchive(options, executable));
+
+  auto files = std::make_shared<CCorvanePackFileFactory>();
   LoadSystemIni(*files, registry);
+  archives.SetCharset(CharsetFromName(registry.GetString("ini.Charset")));
 
   if (registry.GetBool("ini.ScreenSaver")) {
     if (args.count("p") || args.count("P")) return 0;

@@ -22,6 +22,8 @@ struct CRunOptions {
   std::string dumpVarsFile;
   std::string logFile;
   std::string saveFolder;   // "" = from system.ini
+  std::string archive;      // "" = chosen at start-up
+  std::string pfsKey;       // hexadecimal; "" = the configured key
 };
 
 // Reads the runner's options from the parsed command line. Returns true on

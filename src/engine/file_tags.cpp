@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/file_system.h"
+#include "base/pack_archive_table.h"
 #include "base/path.h"
 #include "engine/corvane.h"
 
@@ -45,6 +46,7 @@ void File(CCorvane& engine, CScriptBlock& b, bool) {
     RemoveFile(b.Get("target"));
   } else if (command == "clear_cache") {
     ClearPathCache();
+    ClearPackArchiveCache();
   }
 }
 

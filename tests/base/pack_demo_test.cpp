@@ -49,7 +49,7 @@ std::string Play(const std::string& gameFolder, const testing::CTempFolder& work
 }
 
 // Disabled until the runner opens game files through CCorvanePackFileFactory.
-TEST(PackDemoTest, DISABLED_DemoRunsFromAnArchiveBuiltByTheTool) {
+TEST(PackDemoTest, DemoRunsFromAnArchiveBuiltByTheTool) {
   testing::CTempFolder work;
   const std::string demo = std::string(CORVANE_SOURCE_DIR) + "/examples/demo";
   const std::string packed = work / "packed";
