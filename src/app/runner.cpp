@@ -19,6 +19,8 @@
 #include "base/parse_int.h"
 #include "engine/corvane.h"
 #include "input/scripted_input.h"
+#include "input/scripted_input_source.h"
+#include "motion/tween_registry.h"
 #include "vars/dynamic_variables.h"
 
 namespace corvane {
@@ -200,7 +202,11 @@ int RunGame(const std::vector<std::string>& arguments) {
     clock = std::make_shared<CMonotonicClock>();
   }
 
+  // Declared before the engine, which reads it until it is destroyed.
+  CScriptedInputSource scriptedInput(std::move(inputEvents), registry.GetInt("ini.Width"),
+                                     registry.GetInt("ini.Height"));
   auto engine = std::make_unique<CCorvane>(files, clock);
+  engine->Input().SetSource(&scriptedInput);
   if (!options.logFile.empty() && engine->Logger().OpenFile(options.logFile)) {
     std::fprintf(stderr, "corvane: cannot write the log file %s\n", options.logFile.c_str());
     return 2;
@@ -223,11 +229,18 @@ int RunGame(const std::vector<std::string>& arguments) {
       if (now < due) clock->SleepMs(static_cast<uint32_t>(due - now));
       now = clock->Now();
     }
+    // Tweens first, then the input, then the interpreter; a shown dialog
+    // owns the keyboard, so the input keeps its states meanwhile.
+    CTweenRegistry::Instance().UpdateTweens(now);
+    scriptedInput.BeginFrame(frame, engine->Input());
+    if (engine->State() != kStateDialog) engine->Input().Update(now);
     engine->Update(now);
     if (engine->State() == kStateEnd) break;
     if (options.frames != 0 && frame >= options.frames) break;
   }
   engine->Shutdown();
+  // Tween callbacks may refer to the engine: none may outlive it.
+  CTweenRegistry::Instance().DeleteAllTweens();
 
   if (!options.dumpVarsFile.empty()) {
     std::string dump = FormatVariableDump(engine->Variables(), engine->Charset());

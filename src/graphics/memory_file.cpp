@@ -31,7 +31,7 @@ bool CMemoryFile::Open(const std::string& path) {
 }
 
 size_t CMemoryFile::Read(void* buffer, size_t count) {
-  if (!bytes || position >= bytes->size()) return 0;
+  if (!bytes || count == 0 || position >= bytes->size()) return 0;
   size_t n = std::min(count, bytes->size() - position);
   std::memcpy(buffer, bytes->data() + position, n);
   position += n;

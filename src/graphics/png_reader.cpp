@@ -12,7 +12,15 @@ struct CPngLayout {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   int format = 0;
+  uint64_t filteredBytes = 0;  // the inflated image data, one filter byte a row
 };
+
+// Deflate cannot expand data more than 1032 times, so an image whose rows
+// need more than that from the bytes left in the file is a forgery; it is
+// refused before its surface is allocated. Interlacing adds a few filter
+// bytes per pass, well inside the slack.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kRatioSlack = 4096;
 
 void ReadFromFile(png_structp png, png_bytep data, size_t length) {
   auto* file = static_cast<CFile*>(png_get_io_ptr(png));
@@ -37,6 +45,8 @@ bool ReadLayout(png_structp png, png_infop info, CFile* file, CPngLayout* layout
 
   int colorType = png_get_color_type(png, info);
   int depth = png_get_bit_depth(png, info);
+  uint64_t bitsPerRow = static_cast<uint64_t>(png_get_image_width(png, info)) * png_get_channels(png, info) * depth;
+  layout->filteredBytes = ((bitsPerRow + 7) / 8 + 1) * png_get_image_height(png, info);
   int format = kPixelFormatRgb;
   switch (colorType) {
     case PNG_COLOR_TYPE_GRAY:
@@ -109,6 +119,9 @@ bool CPng::Load(ISurface& surface, CFile& file) {
   if (layout.width > static_cast<png_uint_32>(kMaxSurfaceSide) ||
       layout.height > static_cast<png_uint_32>(kMaxSurfaceSide))
     return true;
+  int64_t size = file.Size();
+  if (size < start) return true;
+  if (layout.filteredBytes > static_cast<uint64_t>(size - start) * kMaxDeflateRatio + kRatioSlack) return true;
   auto width = static_cast<int32_t>(layout.width);
   auto height = static_cast<int32_t>(layout.height);
   if (surface.Init(width, height, layout.format, kSurfaceOverwrite)) return true;

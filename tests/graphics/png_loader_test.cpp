@@ -132,6 +132,17 @@ TEST(PngLoaderTest, RefusesDamagedAndForeignFiles) {
   EXPECT_FALSE(LoadPng(png, surface, good));
 }
 
+// Rewrites width and height in IHDR (bytes 16 to 23, big-endian) and its
+// CRC, which covers the chunk type and data (bytes 12 to 28).
+void PatchHeader(std::string& png, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+}
+
 // A header claiming more than 16384 pixels a side is refused before any row
 // buffer exists; 16384 itself loads.
 TEST(PngLoaderTest, RefusesImagesAboveTheSideLimit) {
@@ -144,15 +155,18 @@ TEST(PngLoaderTest, RefusesImagesAboveTheSideLimit) {
   ASSERT_FALSE(LoadPng(png, surface, bytes));
   EXPECT_EQ(surface.GetWidth(), 16384);
 
-  // IHDR data starts at byte 16 (width, big-endian); its CRC covers the
-  // type and data, bytes 12 to 28.
-  bytes[18] = 0x40;
-  bytes[19] = 0x01;  // 16385
-  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17);
-  for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-  CSurface wide;
-  EXPECT_TRUE(LoadPng(png, wide, bytes));
-  EXPECT_EQ(wide.GetWidth(), 0) << "refused before the surface was allocated";
+  // Headers that lie: wider than the limit, and 10000 x 10000 pixels that
+  // the file's few bytes could never inflate to (a decompression bomb).
+  struct {
+    uint32_t width, height;
+  } lies[] = {{16385, 1}, {10000, 10000}};
+  for (const auto& lie : lies) {
+    std::string forged = bytes;
+    PatchHeader(forged, lie.width, lie.height);
+    CSurface lied;
+    EXPECT_TRUE(LoadPng(png, lied, forged)) << lie.width << "x" << lie.height;
+    EXPECT_EQ(lied.GetWidth(), 0) << "refused before the surface was allocated";
+  }
 }
 
 }  // namespace
