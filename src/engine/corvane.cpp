@@ -45,6 +45,7 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
   RegisterWaitTags(tags);
   RegisterVarTags(tags);
   RegisterFileTags(tags);
+  RegisterInputTags(tags);
   RegisterPlaceholderTags(tags);
   variables->quoteCharacters.insert('\'');
 }

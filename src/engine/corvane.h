@@ -14,6 +14,8 @@
 #include "engine/logger.h"
 #include "engine/script_cache.h"
 #include "engine/tag_table.h"
+#include "input/input.h"
+#include "input/key_config.h"
 #include "save/save_files.h"
 #include "vars/corvane_variables.h"
 
@@ -25,6 +27,8 @@ class CLuaState;
 
 class CCorvane {
  public:
+  using CCorvaneKeyConfig = corvane::CCorvaneKeyConfig;
+
   // How deep tags may re-enter the dispatcher (tag, elseif, Lua).
   static constexpr int kMaxDispatchDepth = 256;
   // How deep calls may nest; a macro calling itself without end stops here.
@@ -86,6 +90,16 @@ class CCorvane {
   // The file the caret is in ("" when none).
   const std::string& CurrentFile() const { return caret.file; }
 
+  // ---- input ----
+  // The frame loop attaches the input source and updates the input before
+  // the engine. Key bindings made by keyconfig last for the whole run.
+  CInput& Input() { return *input; }
+  CCorvaneKeyConfig& KeyConfig() { return *keyConfig; }
+  // A key of the role went down this frame (Enter with Alt held excepted).
+  bool IsRolePushed(int32_t role) { return keyConfig->IsRoleDecided(role); }
+  // A key of the role is held down.
+  bool IsRoleHeld(int32_t role) { return keyConfig->IsRoleDown(role); }
+
  private:
   void SetEngineSystemVariables();
   void StepLoop();
@@ -111,6 +125,8 @@ class CCorvane {
   CCaret caret;
   std::deque<CCaret> callStack;
   CSaveFiles saveFiles;
+  std::unique_ptr<CInput> input = std::make_unique<CInput>();
+  std::unique_ptr<CCorvaneKeyConfig> keyConfig = std::make_unique<CCorvaneKeyConfig>(*input);
   int charset = 0;
   uint64_t frameTime = 0;
   int dispatchDepth = 0;

@@ -29,11 +29,11 @@ const char* const kLaterTags[] = {
     "voice", "/voice", "video",
     // saves, Lua, network, debugging, input, widgets
     "save", "load", "unison", "calllua", "httpget", "httppost", "openbrowser", "debug", "debugprint",
-    "debugreload", "callnative", "keyconfig", "mouse", "ime", "dialog", "slider", "uidel",
+    "debugreload", "callnative", "ime", "dialog", "slider", "uidel",
 };
 
 // Accepted and ignored on every platform we run on.
-const char* const kNoEffectTags[] = {"direction", "statusbar", "vibrate",
+const char* const kNoEffectTags[] = {"direction", "statusbar",
                                      // [lua] blocks run when their file is loaded
                                      "lua"};
 

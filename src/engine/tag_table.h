@@ -34,6 +34,7 @@ void RegisterControlFlowTags(CTagTable& table);
 void RegisterWaitTags(CTagTable& table);
 void RegisterVarTags(CTagTable& table);
 void RegisterFileTags(CTagTable& table);
+void RegisterInputTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 
