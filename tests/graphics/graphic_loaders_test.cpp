@@ -9,6 +9,7 @@
 #include "graphics/png_loader.h"
 #include "graphics/psd_loader.h"
 #include "graphics/software_surface.h"
+#include "graphics/standard_loaders.h"
 #include "support/temp_folder.h"
 
 namespace corvane {
@@ -113,9 +114,7 @@ TEST_F(GraphicLoadersTest, ExtensionComesFromTheLastComponent) {
 class RealLoadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    loaders.Register(std::make_shared<CPng>());
-    loaders.Register(std::make_shared<CJpg>());
-    loaders.Register(std::make_shared<CPsdLoader>());
+    RegisterStandardLoaders(loaders);
     CSurface small;
     ASSERT_FALSE(small.Init(3, 2, kPixelFormatRgb, 0));
     ASSERT_FALSE(CPng().Save(small, png, 6));

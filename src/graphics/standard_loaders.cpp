@@ -1,0 +1,17 @@
+#include "graphics/standard_loaders.h"
+
+#include <memory>
+
+#include "graphics/jpeg_loader.h"
+#include "graphics/png_loader.h"
+#include "graphics/psd_loader.h"
+
+namespace corvane {
+
+void RegisterStandardLoaders(CGraphicLoaders& loaders) {
+  loaders.Register(std::make_shared<CPng>());
+  loaders.Register(std::make_shared<CJpg>());
+  loaders.Register(std::make_shared<CPsdLoader>());
+}
+
+}  // namespace corvane
