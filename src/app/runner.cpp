@@ -9,7 +9,12 @@
 #include <system_error>
 
 #include "app/dump_vars.h"
+#include "app/frame_pacer.h"
+#include "app/headless_window.h"
+#include "app/main_window.h"
+#include "app/platform.h"
 #include "app/startup_config.h"
+#include "app/termination_signal.h"
 #include "base/charset.h"
 #include "base/clock.h"
 #include "base/file.h"
@@ -92,7 +97,38 @@ std::string ChooseRootArchive(const CRunOptions& options, const std::string& exe
   return executable;
 }
 
-void ShowStartupError() { std::fprintf(stderr, "%s: %s\n", kStartupErrorCaption, kStartupErrorText); }
+void ShowStartupError(IMessageBox& messages) {
+  messages.Show(kStartupErrorCaption, kStartupErrorText, EMessageBoxKind::kError, nullptr);
+}
+
+// The game as the main window runs it, one frame at a time.
+class CGameFrames : public IFrameClient {
+ public:
+  // scripted: the input script to play, null when the window's input is used.
+  CGameFrames(CCorvane& engine, CScriptedInputSource* scripted) : engine(engine), scripted(scripted) {}
+
+  void UpdateFrame(uint64_t now) override {
+    ++frame;
+    // Tweens first, then the input, then the interpreter; a shown dialog
+    // owns the keyboard, so the input keeps its states meanwhile.
+    CTweenRegistry::Instance().UpdateTweens(now);
+    if (scripted) scripted->BeginFrame(frame, engine.Input());
+    if (engine.State() != kStateDialog) engine.Input().Update(now);
+    engine.Update(now);
+  }
+  // The renderer draws the layer tree here once it exists.
+  void DrawFrame() override {}
+  bool HasEnded() override { return engine.State() == kStateEnd; }
+  bool IsSkipping() override { return engine.IsSkipping(); }
+  // The closing save. It also runs when the script ended by itself, since
+  // reaching the end does not bring the saves up to date on its own.
+  void OnDestroy(bool ended) override { engine.Shutdown(); }
+
+ private:
+  CCorvane& engine;
+  CScriptedInputSource* scripted;
+  uint64_t frame = 0;
+};
 
 }  // namespace
 
@@ -132,7 +168,9 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
   return false;
 }
 
-int RunGame(const std::vector<std::string>& arguments) {
+int RunGame(const std::vector<std::string>& arguments) { return RunGame(arguments, CPlatformRegistry()); }
+
+int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms) {
   ArgumentMap args = ParseArguments(arguments);
   std::string executable = ExecutablePath();
   CRunOptions options;
@@ -193,52 +231,66 @@ int RunGame(const std::vector<std::string>& arguments) {
   }
   registry.SetString("SaveDataPath", saveFolder);
 
+  // The window backend: headless when asked for, else SDL, and headless
+  // again (with a note on standard error) when SDL cannot open a window.
+  CTerminationSignal::Install();
+  const bool windowed = !options.headless && platforms.Has(kDefaultPlatformName);
+  std::unique_ptr<IPlatform> platform =
+      OpenPlatform(platforms, windowed ? kDefaultPlatformName : kHeadlessPlatformName);
+  std::unique_ptr<IMessageBox> messages = platform->CreateMessageBox();
+  std::unique_ptr<IWindow> window = platform->CreateMainWindow();
+
   std::shared_ptr<CFixedStepClock> fixedClock;
   std::shared_ptr<IClock> clock;
+  std::unique_ptr<IFramePacer> pacer;
   if (options.headless) {
     fixedClock = std::make_shared<CFixedStepClock>(1);
     clock = fixedClock;
+    pacer = std::make_unique<CFixedStepPacer>(*fixedClock);
   } else {
     clock = std::make_shared<CMonotonicClock>();
+    pacer = std::make_unique<CFps>(*clock);
   }
 
-  // Declared before the engine, which reads it until it is destroyed.
+  CMainWindowSettings settings;
+  settings.logicalWidth = registry.GetInt("ini.Width");
+  settings.logicalHeight = registry.GetInt("ini.Height");
+  settings.sideCut = registry.GetBool("ini.SideCut");
+  settings.fixedAspectRatio = registry.GetBool("ini.FixedAspectRatio");
+  settings.screenSaver = registry.GetBool("ini.ScreenSaver");
+  CMainWindow mainWindow(*window, *pacer, settings);
+  mainWindow.SetTerminationCheck(&CTerminationSignal::IsRequested);
+  CWindowRequest request;
+  request.clientWidth = settings.logicalWidth;
+  request.clientHeight = settings.logicalHeight;
+  request.style = ChooseWindowStyle(registry.GetBool("ini.Frameless"), registry.GetBool("ini.Resizable"));
+  const bool softwareRenderer = registry.GetBool("ini.ForceSoftwareRender") || args.count("fsr") != 0;
+  if (mainWindow.Create(request, softwareRenderer, *messages)) {
+    ShowStartupError(*messages);
+    return 1;
+  }
+
+  // Declared before the engine, which reads it until it is destroyed. An
+  // input script replaces the window's keyboard and mouse.
   CScriptedInputSource scriptedInput(std::move(inputEvents), registry.GetInt("ini.Width"),
                                      registry.GetInt("ini.Height"));
+  std::unique_ptr<IInputSource> windowInput =
+      options.inputFile.empty() ? platform->CreateInputSource(*window) : nullptr;
   auto engine = std::make_unique<CCorvane>(files, clock);
-  engine->Input().SetSource(&scriptedInput);
+  engine->Input().SetSource(windowInput ? windowInput.get() : &scriptedInput);
+  mainWindow.SetInput(&engine->Input());
+  mainWindow.Refit();
   if (!options.logFile.empty() && engine->Logger().OpenFile(options.logFile)) {
     std::fprintf(stderr, "corvane: cannot write the log file %s\n", options.logFile.c_str());
     return 2;
   }
   if (engine->Reset()) {
-    ShowStartupError();
+    ShowStartupError(*messages);
     return 1;
   }
 
-  // Until the window and its pacer exist, a windowed run paces frames itself.
-  const uint64_t start = clock->Now();
-  for (uint64_t frame = 1;; ++frame) {
-    uint64_t now;
-    if (fixedClock) {
-      fixedClock->SetFrame(frame);
-      now = fixedClock->Now();
-    } else {
-      uint64_t due = start + frame * 1000 / 60;
-      now = clock->Now();
-      if (now < due) clock->SleepMs(static_cast<uint32_t>(due - now));
-      now = clock->Now();
-    }
-    // Tweens first, then the input, then the interpreter; a shown dialog
-    // owns the keyboard, so the input keeps its states meanwhile.
-    CTweenRegistry::Instance().UpdateTweens(now);
-    scriptedInput.BeginFrame(frame, engine->Input());
-    if (engine->State() != kStateDialog) engine->Input().Update(now);
-    engine->Update(now);
-    if (engine->State() == kStateEnd) break;
-    if (options.frames != 0 && frame >= options.frames) break;
-  }
-  engine->Shutdown();
+  CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput);
+  mainWindow.Run(game, options.frames);
   // Tween callbacks may refer to the engine: none may outlive it.
   CTweenRegistry::Instance().DeleteAllTweens();
 

@@ -31,7 +31,12 @@ struct CRunOptions {
 bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, CRunOptions& options,
                     std::string& error);
 
-// Runs a game to its end. Returns the process exit status.
+class CPlatformRegistry;
+
+// Runs a game to its end in a window of the registry's default platform (or
+// headless). Returns the process exit status.
+int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms);
+// The same with the headless platform only.
 int RunGame(const std::vector<std::string>& arguments);
 
 }  // namespace corvane

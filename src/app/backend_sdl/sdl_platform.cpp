@@ -1,0 +1,65 @@
+#include "app/backend_sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/backend_sdl/sdl_input_source.h"
+#include "app/backend_sdl/sdl_window.h"
+
+namespace corvane {
+namespace {
+
+class CSdlMessageBox : public IMessageBox {
+ public:
+  void Show(const std::string& caption, const std::string& text, EMessageBoxKind kind, IWindow* owner) override {
+    Uint32 flags = kind == EMessageBoxKind::kError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    SDL_Window* parent = owner && std::string(owner->BackendName()) == kSdlPlatformName
+                             ? static_cast<SDL_Window*>(owner->NativeHandle())
+                             : nullptr;
+    if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) != 0)
+      CStandardErrorMessageBox().Show(caption, text, kind, owner);
+  }
+};
+
+class CSdlPlatform : public IPlatform {
+ public:
+  ~CSdlPlatform() override {
+    if (open) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(std::string& error) override {
+    if (open) return false;
+    // SIGTERM and SIGINT go through the program's own handler and destroy path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return true;
+    }
+    if (SDL_GetNumVideoDisplays() < 1) {
+      error = "no display";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return true;
+    }
+    open = true;
+    return false;
+  }
+
+  std::unique_ptr<IWindow> CreateMainWindow() override { return std::make_unique<CSdlWindow>(); }
+  std::unique_ptr<IMessageBox> CreateMessageBox() override { return std::make_unique<CSdlMessageBox>(); }
+  std::unique_ptr<IInputSource> CreateInputSource(IWindow& window) override {
+    if (std::string(window.BackendName()) != kSdlPlatformName || !window.NativeHandle()) return nullptr;
+    return std::make_unique<CSdlInputSource>(static_cast<SDL_Window*>(window.NativeHandle()));
+  }
+
+ private:
+  bool open = false;
+};
+
+}  // namespace
+
+void RegisterSdlPlatform(CPlatformRegistry& registry) {
+  registry.Register(kSdlPlatformName, [] { return std::make_unique<CSdlPlatform>(); });
+}
+
+}  // namespace corvane

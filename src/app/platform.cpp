@@ -1,0 +1,39 @@
+#include "app/platform.h"
+
+#include <cstdio>
+
+#include "app/headless_window.h"
+
+namespace corvane {
+
+CPlatformRegistry::CPlatformRegistry() {
+  Register(kHeadlessPlatformName, [] { return std::make_unique<CHeadlessPlatform>(); });
+}
+
+bool CPlatformRegistry::Register(const std::string& name, Factory factory) {
+  if (!factory || factories.count(name)) return true;
+  factories.emplace(name, std::move(factory));
+  return false;
+}
+
+std::unique_ptr<IPlatform> CPlatformRegistry::Create(const std::string& name) const {
+  auto it = factories.find(name);
+  return it == factories.end() ? nullptr : it->second();
+}
+
+std::unique_ptr<IPlatform> OpenPlatform(const CPlatformRegistry& registry, const std::string& name) {
+  std::unique_ptr<IPlatform> platform = registry.Create(name);
+  std::string error;
+  if (!platform) {
+    error = "no such window backend";
+  } else if (!platform->Open(error)) {
+    return platform;
+  }
+  std::fprintf(stderr, "corvane: cannot open a window with %s (%s); running without a window\n", name.c_str(),
+               error.c_str());
+  platform = registry.Create(kHeadlessPlatformName);
+  platform->Open(error);
+  return platform;
+}
+
+}  // namespace corvane

@@ -1,0 +1,50 @@
+#pragma once
+// A window system backend: its window, its message boxes and its input. The
+// program picks one by name at start-up ("sdl", "headless").
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/message_box.h"
+#include "app/window.h"
+#include "input/input_source.h"
+
+namespace corvane {
+
+// The platform a run without -headless asks for first.
+inline constexpr const char* kDefaultPlatformName = "sdl";
+
+class IPlatform {
+ public:
+  virtual ~IPlatform() = default;
+  // Connects to the window system. Returns true (with a reason) when there
+  // is none to connect to, e.g. no display.
+  virtual bool Open(std::string& error) = 0;
+  virtual std::unique_ptr<IWindow> CreateMainWindow() = 0;
+  virtual std::unique_ptr<IMessageBox> CreateMessageBox() = 0;
+  // Keyboard and mouse of the window; null when the platform has none.
+  virtual std::unique_ptr<IInputSource> CreateInputSource(IWindow& window) = 0;
+};
+
+class CPlatformRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<IPlatform>()>;
+
+  // The headless platform is always there.
+  CPlatformRegistry();
+  // Returns true when the name is taken or the factory is empty.
+  bool Register(const std::string& name, Factory factory);
+  bool Has(const std::string& name) const { return factories.count(name) != 0; }
+  // Null for an unknown name.
+  std::unique_ptr<IPlatform> Create(const std::string& name) const;
+
+ private:
+  std::map<std::string, Factory> factories;
+};
+
+// Opens the named platform; when that fails or the name is unknown, says so
+// on standard error and opens the headless one, which always works.
+std::unique_ptr<IPlatform> OpenPlatform(const CPlatformRegistry& registry, const std::string& name);
+
+}  // namespace corvane
