@@ -36,7 +36,11 @@ class CSdlPlatform : public IPlatform {
       error = SDL_GetError();
       return true;
     }
-    if (SDL_GetNumVideoDisplays() < 1) {
+    // Without any display SDL settles on a driver that shows nothing; that
+    // counts as no display unless it was asked for (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (SDL_GetNumVideoDisplays() < 1 || (invisible && !SDL_getenv("SDL_VIDEODRIVER"))) {
       error = "no display";
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return true;
