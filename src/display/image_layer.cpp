@@ -13,11 +13,13 @@ int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-// Truncation toward zero of a float that may be far outside int32 or not a
-// number; false when it cannot be a pixel index at all.
-bool TruncateToPixel(float v, int64_t& out) {
+// The pixel column or row containing v, for a float that may be far outside
+// int32 or not a number; false when it cannot be a pixel index at all.
+// Rounded down, not toward zero: a pointer half a pixel left of the image
+// (-0.5) is outside it, not on column 0.
+bool PixelIndex(float v, int64_t& out) {
   if (!std::isfinite(v) || std::fabs(v) > 1.0e9f) return false;
-  out = static_cast<int64_t>(v);
+  out = static_cast<int64_t>(std::floor(v));
   return true;
 }
 
@@ -117,7 +119,7 @@ bool CLayer::HitTest() {
   inverse.TransformPoint(static_cast<float>(p.GetX()) + 0.5f, static_cast<float>(p.GetY()) + 0.5f, fx, fy);
   int64_t x = 0;
   int64_t y = 0;
-  if (!TruncateToPixel(fx, x) || !TruncateToPixel(fy, y)) return false;
+  if (!PixelIndex(fx, x) || !PixelIndex(fy, y)) return false;
   if (x < 0 || x >= GetWidth() || y < 0 || y >= GetHeight()) return false;
   // The clip may reach past the image: such points show nothing, so they
   // hit nothing either.
