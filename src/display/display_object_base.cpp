@@ -85,13 +85,17 @@ void CDisplayObject::SetLayerMode(int32_t value) {
 }
 
 void CDisplayObject::ApplyTransform(CMatrix2D& m) {
+  // Steps that are exact identities (no rotation, scale 1, anchor 0) are
+  // skipped: the result is the same and most layers only move.
   m.Translate(static_cast<float>(left), static_cast<float>(top));
-  m.Translate(static_cast<float>(anchorx), static_cast<float>(anchory));
-  m.Rotate(static_cast<float>(rotate) / 180.0f * 3.1415927f);
-  m.Scale(static_cast<float>(xscale) / 65536.0f, static_cast<float>(yscale) / 65536.0f);
+  bool anchored = anchorx != 0 || anchory != 0;
+  if (anchored) m.Translate(static_cast<float>(anchorx), static_cast<float>(anchory));
+  if (rotate != 0) m.Rotate(static_cast<float>(rotate) / 180.0f * 3.1415927f);
+  if (xscale != kScaleOne || yscale != kScaleOne)
+    m.Scale(static_cast<float>(xscale) / 65536.0f, static_cast<float>(yscale) / 65536.0f);
   if (reversex) m.Scale(-1.0f, 1.0f);
   if (reversey) m.Scale(1.0f, -1.0f);
-  m.Translate(static_cast<float>(-anchorx), static_cast<float>(-anchory));
+  if (anchored) m.Translate(static_cast<float>(-anchorx), static_cast<float>(-anchory));
 }
 
 void CDisplayObject::RecomputeLocal() {

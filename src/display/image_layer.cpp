@@ -112,7 +112,7 @@ void CLayer::BeginDrag() {
 }
 
 bool CLayer::HitTest() {
-  if (!image || !pointer || !inverseValid) return false;
+  if (!image || !pointer || !UpdateInverse()) return false;
   CPoint p = pointer->GetClientPointer();
   float fx = 0.0f;
   float fy = 0.0f;
@@ -138,8 +138,17 @@ bool CLayer::HitTest() {
 
 void CLayer::ApplyTransform(CMatrix2D& m) {
   CDisplayObject::ApplyTransform(m);
-  inverse = m;
-  inverseValid = !inverse.Invert();
+  // Inverted on demand: most layers move without ever being hit-tested.
+  inverseStale = true;
+}
+
+bool CLayer::UpdateInverse() {
+  if (inverseStale) {
+    inverse = GetLocalMatrix();
+    inverseValid = !inverse.Invert();
+    inverseStale = false;
+  }
+  return inverseValid;
 }
 
 void CLayer::Fire(int kind) {

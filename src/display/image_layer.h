@@ -65,6 +65,8 @@ class CLayer : public CDisplayObject, public ILayer {
   // Calls a copy, so a handler that replaces itself stays alive while running.
   void Fire(int kind);
   void FollowPointer();
+  // The inverse of the local matrix; false when there is none.
+  bool UpdateInverse();
 
   std::shared_ptr<ILayerRenderer> renderer;
   std::shared_ptr<IPointerSource> pointer;
@@ -77,6 +79,7 @@ class CLayer : public CDisplayObject, public ILayer {
   std::array<bool, kPointerEventKinds> handlerEnabled{true, true, true, true, true, true};
   CMatrix2D inverse;
   bool inverseValid = false;
+  bool inverseStale = false;
   bool pointerWasInside = false;
   // A flag rather than a (-1, -1) sentinel: the pointer may really be there.
   bool dragging = false;
