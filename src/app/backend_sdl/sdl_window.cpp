@@ -139,6 +139,10 @@ void CSdlWindow::SetFullScreen(bool value) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window.get(), &w, &h);
     if ((SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MAXIMIZED) == 0 && w > 0 && h > 0) {
+      int clientX = 0, clientY = 0;
+      SDL_GetWindowPosition(window.get(), &clientX, &clientY);
+      x = clientX - frame.left;
+      y = clientY - frame.top;
       clientWidth = w;
       clientHeight = h;
     }
