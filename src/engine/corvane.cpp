@@ -145,7 +145,9 @@ void CCorvane::StepLoop() {
 }
 
 bool CCorvane::WaitingChecks() {
-  if (caret.state == kStateClickWait && IsSkipping()) {
+  // Advance (role 0) or skipping ends a click wait; with no message layers
+  // yet, their text always counts as shown in full.
+  if (caret.state == kStateClickWait && (IsRolePushed(0) || IsSkipping())) {
     caret.wakeTime = 0;
     PostJumpCleanup();
     SetState(kStateRunning);

@@ -5,7 +5,8 @@
 //   expected.vars  lines that must appear in the variable dump
 //   expected.exit  the exit status (default 0) and, on a second line, text
 //                  that standard error must contain
-//   args           extra command-line arguments, one per line
+//   args           extra command-line arguments, one per line; {game} stands
+//                  for the copied game folder
 // Files named *.sjis-src are converted from UTF-8 to CP932 with iconv and
 // stored without that suffix, so Shift_JIS games stay readable in the repo.
 #include <gtest/gtest.h>
@@ -87,8 +88,11 @@ TEST_P(GameTest, PlaysAsExpected) {
   std::vector<std::string> argv = {CORVANE_BINARY, "-headless", "-game", game.string(), "-frames", "600",
                                    "-log", work / "run.log", "-dumpvars", work / "vars.txt",
                                    "-savedir", work / "save"};
-  for (const std::string& line : Lines(ReadFile(source / "args")))
-    if (!line.empty()) argv.push_back(line);
+  for (std::string line : Lines(ReadFile(source / "args"))) {
+    if (line.empty()) continue;
+    if (size_t at = line.find("{game}"); at != std::string::npos) line.replace(at, 6, game.string());
+    argv.push_back(line);
+  }
   int status = Spawn(argv, work / "stdout.txt", work / "stderr.txt");
 
   std::vector<std::string> exit = Lines(ReadFile(source / "expected.exit"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "input/input_pointer_source.h"
 #include "input/key_config.h"
 
 namespace corvane {
@@ -118,6 +119,28 @@ TEST_F(ScriptedInputTest, MousePointerMovesAndBackgroundIsSettable) {
   source->SetForeground(false);
   input.Wheel(true);
   EXPECT_FALSE(input.isDown(kKeyWheelUp));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Image layers see the scripted click through the pointer adapter.
+TEST_F(ScriptedInputTest, LayersSeeTheClickThroughThePointerAdapter) {
+  Load("2 click 30 40\n");
+  CInputPointerSource pointer(input);
+  Frame(1);
+  EXPECT_FALSE(pointer.IsPrimaryDown());
+  Frame(2);
+  EXPECT_TRUE(pointer.IsPrimaryDownEdge());
+  EXPECT_TRUE(pointer.IsPrimaryDown());
+  EXPECT_EQ(pointer.GetGamePointer().GetX(), 30);
+  EXPECT_EQ(pointer.GetClientPointer().GetY(), 40);
+  Frame(3);
+  EXPECT_FALSE(pointer.IsPrimaryDownEdge());
+  EXPECT_FALSE(pointer.IsPrimaryDown());
 }
 
 }  // namespace
