@@ -29,17 +29,18 @@ void JumpOrCall(CCorvane& engine, CScriptBlock& b, bool) {
                b.name.c_str(), file.c_str(), label.c_str());
 }
 
-// Moves the caret past the /if that closes the section it is in.
-void SkipToEndIf(CCorvane& engine) {
+// Moves the caret past the closer that ends the section it is in, stepping
+// over nested sections of the same kind.
+void SkipPastCloser(CCorvane& engine, const char* opener, const char* closer) {
   const std::vector<CScriptBlock>* blocks = CurrentBlocks(engine);
   CCaret& caret = engine.Caret();
   int32_t end = EndIndex(blocks);
   int depth = 0;
   for (int32_t i = std::max(caret.index, 0); i < end; ++i) {
     const std::string& name = (*blocks)[static_cast<size_t>(i)].name;
-    if (name == "if") {
+    if (name == opener) {
       ++depth;
-    } else if (name == "/if") {
+    } else if (name == closer) {
       if (depth == 0) {
         caret.index = i + 1;
         return;
@@ -80,27 +81,10 @@ void If(CCorvane& engine, CScriptBlock& b, bool internal) {
   caret.index = end;
 }
 
-void ElseOrElseIf(CCorvane& engine, CScriptBlock&, bool) { SkipToEndIf(engine); }
+void ElseOrElseIf(CCorvane& engine, CScriptBlock&, bool) { SkipPastCloser(engine, "if", "/if"); }
 
 void Loop(CCorvane& engine, CScriptBlock& b, bool) {
-  if (Atoi32(b.Get("estimate")) != 0) return;
-  const std::vector<CScriptBlock>* blocks = CurrentBlocks(engine);
-  CCaret& caret = engine.Caret();
-  int32_t end = EndIndex(blocks);
-  int depth = 0;
-  for (int32_t i = std::max(caret.index, 0); i < end; ++i) {
-    const std::string& name = (*blocks)[static_cast<size_t>(i)].name;
-    if (name == "loop") {
-      ++depth;
-    } else if (name == "/loop") {
-      if (depth == 0) {
-        caret.index = i + 1;
-        return;
-      }
-      --depth;
-    }
-  }
-  caret.index = end;
+  if (Atoi32(b.Get("estimate")) == 0) SkipPastCloser(engine, "loop", "/loop");
 }
 
 void EndLoop(CCorvane& engine, CScriptBlock&, bool) {
