@@ -1,5 +1,7 @@
 #include "graphics/png_handles.h"
 
+#include <cstdlib>
+
 namespace corvane {
 namespace {
 
@@ -8,11 +10,25 @@ namespace {
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SilentWarning(png_structp, png_const_charp) {}
 
+// libpng allocates an ancillary chunk's declared length before reading it,
+// whatever its chunk limits say, so a 300-byte file claiming an 800 MB text
+// chunk would be obeyed. Its own buffers are a few rows at most (our
+// surfaces hold the pixels), so anything larger is refused; libpng then
+// skips the chunk or fails the decode.
+constexpr png_alloc_size_t kMaxLibpngAllocation = 32u << 20;
+
+png_voidp BoundedMalloc(png_structp, png_alloc_size_t size) {
+  return size <= kMaxLibpngAllocation ? std::malloc(size) : nullptr;
+}
+
+void Free(png_structp, png_voidp memory) { std::free(memory); }
+
 }  // namespace
 
 // libpng 1.6 refuses structures created for another version string.
 CPngReadHandle::CPngReadHandle() {
-  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
+  png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning, nullptr,
+                                 BoundedMalloc, Free);
   if (png) info = png_create_info_struct(png);
 }
 
