@@ -65,6 +65,9 @@ class CHeadlessPlatform : public IPlatform {
   std::unique_ptr<IMessageBox> CreateMessageBox() override { return std::make_unique<CStandardErrorMessageBox>(); }
   // Headless runs read their input from a script instead.
   std::unique_ptr<IInputSource> CreateInputSource(IWindow& window) override { return nullptr; }
+  // Frames stay in the back buffer, for captures and -shot.
+  std::unique_ptr<IFramePresenter> CreateSoftwarePresenter(IWindow& window) override { return nullptr; }
+  std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) override { return nullptr; }
 };
 
 }  // namespace corvane

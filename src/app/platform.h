@@ -8,6 +8,8 @@
 
 #include "app/message_box.h"
 #include "app/window.h"
+#include "display/frame_presenter.h"
+#include "display/gpu_device.h"
 #include "input/input_source.h"
 
 namespace corvane {
@@ -25,6 +27,12 @@ class IPlatform {
   virtual std::unique_ptr<IMessageBox> CreateMessageBox() = 0;
   // Keyboard and mouse of the window; null when the platform has none.
   virtual std::unique_ptr<IInputSource> CreateInputSource(IWindow& window) = 0;
+  // Shows the software renderer's frames in the window; null when the
+  // platform shows nothing (headless).
+  virtual std::unique_ptr<IFramePresenter> CreateSoftwarePresenter(IWindow& window) = 0;
+  // The GPU device of the window (OpenGL for SDL); null when the platform
+  // has none. The device is opened by the GPU renderer's Init.
+  virtual std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) = 0;
 };
 
 class CPlatformRegistry {

@@ -12,6 +12,14 @@ namespace corvane {
 class IGraphicRenderer : public ILayerRenderer {
  public:
   ~IGraphicRenderer() override = default;
+  // Prepares drawing at the window's client size (the backend was given its
+  // window when it was made). Returns true when this backend cannot run.
+  virtual bool Init(int32_t width, int32_t height) = 0;
+  // The client area changed size. Returns true when the back buffer could
+  // not follow (the old size stays).
+  virtual bool Resize(int32_t width, int32_t height) = 0;
+  // The software backend draws at one fixed size: no full screen, no refit.
+  virtual bool IsSoftware() const = 0;
   virtual void RenderStart() = 0;
   // Ends the frame and presents it.
   virtual void RenderEnd() = 0;

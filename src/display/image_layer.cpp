@@ -53,6 +53,9 @@ int32_t CLayer::GetBottom() const {
 std::shared_ptr<IDisplayObject> CLayer::Clone(bool withState) const {
   if (!withState) return std::make_shared<CLayer>(renderer, pointer);
   auto copy = std::make_shared<CLayer>(*this);
+  // The copy prepares its own picture: a shared one would be rebuilt by
+  // each generation in turn.
+  copy->backendState.reset();
   copy->MarkDirty(kDirtyMatrix | kDirtyGeometry | kDirtyColorKey);
   return copy;
 }

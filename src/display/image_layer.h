@@ -12,6 +12,13 @@
 
 namespace corvane {
 
+// What a renderer keeps per layer between frames (the software backend's
+// transformed copy of the image, say). Owned by the layer, dropped on clone.
+class ILayerBackendState {
+ public:
+  virtual ~ILayerBackendState() = default;
+};
+
 class CLayer : public CDisplayObject, public ILayer {
  public:
   // Either may be null: without a renderer nothing is drawn, without a
@@ -55,6 +62,8 @@ class CLayer : public CDisplayObject, public ILayer {
 
   bool IsDragging() const { return dragging; }
   const std::shared_ptr<ILayerRenderer>& GetRenderer() const { return renderer; }
+  ILayerBackendState* GetBackendState() const { return backendState.get(); }
+  void SetBackendState(std::shared_ptr<ILayerBackendState> state) { backendState = std::move(state); }
 
   void ApplyTransform(CMatrix2D& m) override;
   void OnUpdate(const CMatrix2D& local, float effectiveAlpha, int32_t dirty) override;
@@ -72,6 +81,8 @@ class CLayer : public CDisplayObject, public ILayer {
   std::shared_ptr<IPointerSource> pointer;
   std::shared_ptr<ISurface> image;
   std::shared_ptr<ISurface> mask;
+  // Not carried into clones (see Clone).
+  std::shared_ptr<ILayerBackendState> backendState;
   int32_t colorKey = 0;
   int32_t clickableThreshold = 0;
   bool draggable = false;

@@ -13,6 +13,14 @@ class CNullRenderer : public IGraphicRenderer {
  public:
   CNullRenderer(int32_t width = 800, int32_t height = 600) : width(width), height(height) {}
 
+  bool Init(int32_t newWidth, int32_t newHeight) override { return Resize(newWidth, newHeight); }
+  bool Resize(int32_t newWidth, int32_t newHeight) override {
+    if (newWidth <= 0 || newHeight <= 0) return true;
+    width = newWidth;
+    height = newHeight;
+    return false;
+  }
+  bool IsSoftware() const override { return true; }
   void DrawLayer(CLayer& layer, const CMatrix2D& local, float alpha, int32_t dirty) override { ++drawCount; }
   void RenderStart() override {}
   void RenderEnd() override {}

@@ -55,6 +55,8 @@ class CSdlPlatform : public IPlatform {
     if (std::string(window.BackendName()) != kSdlPlatformName || !window.NativeHandle()) return nullptr;
     return std::make_unique<CSdlInputSource>(static_cast<SDL_Window*>(window.NativeHandle()));
   }
+  std::unique_ptr<IFramePresenter> CreateSoftwarePresenter(IWindow& window) override { return nullptr; }
+  std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) override { return nullptr; }
 
  private:
   bool open = false;
