@@ -4,8 +4,11 @@
 
 #include <cstdio>
 
+#include "app/backend_sdl/sdl_gl_context.h"
 #include "app/backend_sdl/sdl_input_source.h"
+#include "app/backend_sdl/sdl_software_presenter.h"
 #include "app/backend_sdl/sdl_window.h"
+#include "display/backend_gl/gl_device.h"
 
 namespace corvane {
 namespace {
@@ -52,13 +55,29 @@ class CSdlPlatform : public IPlatform {
   std::unique_ptr<IWindow> CreateMainWindow() override { return std::make_unique<CSdlWindow>(); }
   std::unique_ptr<IMessageBox> CreateMessageBox() override { return std::make_unique<CSdlMessageBox>(); }
   std::unique_ptr<IInputSource> CreateInputSource(IWindow& window) override {
-    if (std::string(window.BackendName()) != kSdlPlatformName || !window.NativeHandle()) return nullptr;
-    return std::make_unique<CSdlInputSource>(static_cast<SDL_Window*>(window.NativeHandle()));
+    SDL_Window* handle = SdlHandle(window);
+    if (!handle) return nullptr;
+    return std::make_unique<CSdlInputSource>(handle);
   }
-  std::unique_ptr<IFramePresenter> CreateSoftwarePresenter(IWindow& window) override { return nullptr; }
-  std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) override { return nullptr; }
+  std::unique_ptr<IFramePresenter> CreateSoftwarePresenter(IWindow& window) override {
+    SDL_Window* handle = SdlHandle(window);
+    if (!handle) return nullptr;
+    return std::make_unique<CSdlSoftwarePresenter>(handle);
+  }
+  // Null when the window cannot have an OpenGL 3.3 core context.
+  std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) override {
+    auto context = CSdlGlContext::Create(SdlHandle(window));
+    if (!context) return nullptr;
+    return std::make_unique<CGlDevice>(std::move(context));
+  }
 
  private:
+  // The SDL window behind window; null for another backend's window.
+  static SDL_Window* SdlHandle(IWindow& window) {
+    if (std::string(window.BackendName()) != kSdlPlatformName) return nullptr;
+    return static_cast<SDL_Window*>(window.NativeHandle());
+  }
+
   bool open = false;
 };
 
