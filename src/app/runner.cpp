@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "app/dump_vars.h"
+#include "app/engine_window_link.h"
 #include "app/frame_pacer.h"
+#include "app/graphics_window_link.h"
 #include "app/headless_window.h"
 #include "app/main_window.h"
 #include "app/platform.h"
@@ -22,7 +24,10 @@
 #include "base/pack_archive_table.h"
 #include "base/pack_file.h"
 #include "base/parse_int.h"
+#include "display/renderer_setup.h"
 #include "engine/corvane.h"
+#include "graphics/png_loader.h"
+#include "graphics/software_surface.h"
 #include "input/scripted_input.h"
 #include "input/scripted_input_source.h"
 #include "motion/tween_registry.h"
@@ -105,7 +110,8 @@ void ShowStartupError(IMessageBox& messages) {
 class CGameFrames : public IFrameClient {
  public:
   // scripted: the input script to play, null when the window's input is used.
-  CGameFrames(CCorvane& engine, CScriptedInputSource* scripted) : engine(engine), scripted(scripted) {}
+  CGameFrames(CCorvane& engine, CScriptedInputSource* scripted, std::vector<CScreenshotRequest> shots)
+      : engine(engine), scripted(scripted), shots(std::move(shots)) {}
 
   void UpdateFrame(uint64_t now) override {
     ++frame;
@@ -116,8 +122,11 @@ class CGameFrames : public IFrameClient {
     if (engine.State() != kStateDialog) engine.Input().Update(now);
     engine.Update(now);
   }
-  // The renderer draws the layer tree here once it exists.
-  void DrawFrame() override {}
+  void DrawFrame() override {
+    engine.Graphics().DrawFrame();
+    for (const CScreenshotRequest& shot : shots)
+      if (shot.frame == frame) WriteShot(shot.file);
+  }
   bool HasEnded() override { return engine.State() == kStateEnd; }
   bool IsSkipping() override { return engine.IsSkipping(); }
   // The closing save. It also runs when the script ended by itself, since
@@ -125,8 +134,18 @@ class CGameFrames : public IFrameClient {
   void OnDestroy(bool ended) override { engine.Shutdown(); }
 
  private:
+  // What the player sees this frame, as a PNG file.
+  void WriteShot(const std::string& file) {
+    CSurface picture;
+    engine.Graphics().Renderer().Capture(picture);
+    std::string png;
+    if (picture.GetWidth() <= 0 || CPng().Save(picture, png, 6) || WriteFileAtomically(file, png))
+      std::fprintf(stderr, "corvane: cannot write the screenshot %s\n", file.c_str());
+  }
+
   CCorvane& engine;
   CScriptedInputSource* scripted;
+  std::vector<CScreenshotRequest> shots;
   uint64_t frame = 0;
 };
 
@@ -278,8 +297,28 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
       options.inputFile.empty() ? platform->CreateInputSource(*window) : nullptr;
   auto engine = std::make_unique<CCorvane>(files, clock);
   engine->Input().SetSource(windowInput ? windowInput.get() : &scriptedInput);
+
+  // The renderers in the order they are tried: the GPU one unless software
+  // drawing is forced, then the software one, which always starts.
+  CGraphicsSetup graphics;
+  graphics.renderers = std::make_shared<CGraphicRenderer>();
+  if (!softwareRenderer) RegisterGpuRenderer(*graphics.renderers, platform->CreateGpuDevice(*window), engine->Pointer());
+  RegisterSoftwareRenderer(*graphics.renderers, platform->CreateSoftwarePresenter(*window), engine->Pointer());
+  graphics.clientWidth = window->GetClientWidth();
+  graphics.clientHeight = window->GetClientHeight();
+  graphics.surfaceCacheSize = registry.GetInt("ini.SurfaceCacheSize");
+  graphics.sidePicture = registry.GetString("ini.SidePicture");
+  graphics.charset = CharsetFromName(registry.GetString("ini.Charset"));
+  if (engine->InitGraphics(graphics)) {
+    ShowStartupError(*messages);
+    return 1;
+  }
+  CGraphicsWindowLink windowLink(engine->Graphics());
+  mainWindow.SetRenderer(&windowLink);
   mainWindow.SetInput(&engine->Input());
   mainWindow.Refit();
+  CEngineWindowLink engineWindow(mainWindow, *window, *messages, graphics.charset);
+  engine->SetWindow(&engineWindow);
   if (!options.logFile.empty() && engine->Logger().OpenFile(options.logFile)) {
     std::fprintf(stderr, "corvane: cannot write the log file %s\n", options.logFile.c_str());
     return 2;
@@ -289,7 +328,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     return 1;
   }
 
-  CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput);
+  CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput, options.shots);
   mainWindow.Run(game, options.frames);
   // Tween callbacks may refer to the engine: none may outlive it.
   CTweenRegistry::Instance().DeleteAllTweens();

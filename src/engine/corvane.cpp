@@ -6,7 +6,9 @@
 #include "base/clock.h"
 #include "base/file.h"
 #include "base/parse_int.h"
+#include "display/renderer_setup.h"
 #include "engine/system_variables.h"
+#include "input/input_pointer_source.h"
 #include "lua/lua_state.h"
 #include "vars/dynamic_variables.h"
 
@@ -46,9 +48,18 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
   RegisterVarTags(tags);
   RegisterFileTags(tags);
   RegisterInputTags(tags);
+  RegisterLayerTags(tags);
+  RegisterAnimeTags(tags);
+  RegisterTweenTags(tags);
+  RegisterTransitionTags(tags);
+  RegisterEventTags(tags);
+  RegisterPlayModeTags(tags);
   RegisterPlaceholderTags(tags);
   variables->quoteCharacters.insert('\'');
+  pointer = std::make_shared<CInputPointerSource>(*input);
 }
+
+bool CCorvane::InitGraphics(const CGraphicsSetup& setup) { return graphics->Init(setup, files); }
 
 CCorvane::~CCorvane() = default;
 
@@ -69,6 +80,21 @@ bool CCorvane::Reset() {
   variables->charsetCode = charset;
 
   macroFiles = {"macro.iet"};
+
+  if (!graphics->IsInitialised()) {
+    CGraphicsSetup setup;
+    setup.renderers = std::make_shared<CGraphicRenderer>();
+    RegisterSoftwareRenderer(*setup.renderers, nullptr, pointer);
+    setup.clientWidth = config.GetInt("ini.Width") > 0 ? config.GetInt("ini.Width") : 800;
+    setup.clientHeight = config.GetInt("ini.Height") > 0 ? config.GetInt("ini.Height") : 600;
+    setup.surfaceCacheSize = config.GetInt("ini.SurfaceCacheSize");
+    setup.sidePicture = config.GetString("ini.SidePicture");
+    setup.charset = charset;
+    if (graphics->Init(setup, files)) return true;
+  }
+  graphics->ResetRoot();
+  layerTags.clear();
+  deferredLayerEvents.clear();
 
   caret = CCaret(boot, 0);
   callStack.clear();
@@ -98,6 +124,8 @@ bool CCorvane::LoadScript(std::string& name) { return scripts.Load(name); }
 
 void CCorvane::Update(uint64_t now) {
   frameTime = now;
+  graphics->Update();
+  firstClickHandled = firstRolloverHandled = false;
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
   StepLoop();
 }
@@ -303,7 +331,28 @@ void CCorvane::SetState(int32_t state) {
   if (state == kStateEnd) saveFiles.SaveSystemData(*variables, readMarks, true);
 }
 
-void CCorvane::RestoreState() { caret.state = caret.previousState; }
+void CCorvane::RestoreState() {
+  caret.state = caret.previousState;
+  // Layer events that came while the interpreter could not take them.
+  std::vector<CScriptBlock> deferred;
+  deferred.swap(deferredLayerEvents);
+  for (const CScriptBlock& block : deferred) FireHandlerBlock(block);
+}
+
+void CCorvane::FireLayerEvent(int kind, bool penetration, const CScriptBlock& block) {
+  if (!penetration) {
+    bool* mark = kind == 0 ? &firstClickHandled : kind == 1 ? &firstRolloverHandled : nullptr;
+    if (mark) {
+      if (*mark) return;
+      *mark = true;
+    }
+  }
+  const int32_t state = caret.state;
+  if (state == kStateRunning || state == kStateClickWait || state == kStateStopped || state == kStateWaiting)
+    FireHandlerBlock(block);
+  else
+    deferredLayerEvents.push_back(block);
+}
 
 const char* CCorvane::GameCharsetFormat(const char* format) {
   if (charset == kCharsetUtf8) return format;

@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "display/graphics_core.h"
+#include "display/pointer_source.h"
 #include "engine/caret.h"
+#include "engine/engine_window.h"
 #include "engine/logger.h"
 #include "engine/script_cache.h"
 #include "engine/tag_table.h"
@@ -90,6 +94,28 @@ class CCorvane {
   // The file the caret is in ("" when none).
   const std::string& CurrentFile() const { return caret.file; }
 
+  // ---- graphics ----
+  // Starts the renderer and the graphics environment. Called by the runner
+  // before Reset; a reset without it starts a headless software renderer at
+  // the game size.
+  bool InitGraphics(const CGraphicsSetup& setup);
+  CGraphicsCore& Graphics() { return *graphics; }
+  // The input object as the layers' pointer (for the runner's layer factories).
+  const std::shared_ptr<IPointerSource>& Pointer() const { return pointer; }
+  // The main window, for caption, full screen and message boxes; may be null.
+  void SetWindow(IEngineWindow* value) { window = value; }
+  IEngineWindow* Window() const { return window; }
+  // ---- layers ----
+  // The blocks that built each layer, by layer path, in the order they are
+  // replayed after a load.
+  using LayerHistory = std::map<std::string, std::vector<CScriptBlock>>;
+  LayerHistory& LayerTags() { return layerTags; }
+  // A layer's pointer event fired (kind 0-5). Without penetration only the
+  // first click and the first rollover of a frame are handled. In states
+  // 0, 1, 3 and 4 the block fires at once; otherwise it waits until the
+  // state is restored.
+  void FireLayerEvent(int kind, bool penetration, const CScriptBlock& block);
+  std::vector<CScriptBlock>& DeferredLayerEvents() { return deferredLayerEvents; }
   // ---- input ----
   // The frame loop attaches the input source and updates the input before
   // the engine. Key bindings made by keyconfig last for the whole run.
@@ -127,6 +153,15 @@ class CCorvane {
   CSaveFiles saveFiles;
   std::unique_ptr<CInput> input = std::make_unique<CInput>();
   std::unique_ptr<CCorvaneKeyConfig> keyConfig = std::make_unique<CCorvaneKeyConfig>(*input);
+  // After the input: layers read the pointer until the tree is gone.
+  std::shared_ptr<IPointerSource> pointer;
+  std::unique_ptr<CGraphicsCore> graphics = std::make_unique<CGraphicsCore>();
+  IEngineWindow* window = nullptr;
+  LayerHistory layerTags;
+  std::vector<CScriptBlock> deferredLayerEvents;
+  // This frame has already handled a non-penetrating click / rollover.
+  bool firstClickHandled = false;
+  bool firstRolloverHandled = false;
   int charset = 0;
   uint64_t frameTime = 0;
   int dispatchDepth = 0;

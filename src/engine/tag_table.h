@@ -35,6 +35,12 @@ void RegisterWaitTags(CTagTable& table);
 void RegisterVarTags(CTagTable& table);
 void RegisterFileTags(CTagTable& table);
 void RegisterInputTags(CTagTable& table);
+void RegisterLayerTags(CTagTable& table);
+void RegisterAnimeTags(CTagTable& table);
+void RegisterTweenTags(CTagTable& table);
+void RegisterTransitionTags(CTagTable& table);
+void RegisterEventTags(CTagTable& table);
+void RegisterPlayModeTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 
