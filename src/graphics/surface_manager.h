@@ -38,6 +38,10 @@ class CSurfaceManager {
   // Evicts the oldest released images while the total exceeds the budget.
   void Trim();
 
+  // Whether surface was handed out by Load and someone still holds it.
+  // Holders that change pixels must not change a shared cached picture.
+  bool Holds(const ISurface* surface) const { return holders.count(surface) != 0; }
+
   const CSurfaceMap& GetInUse() const { return inUse; }
   const CSurfaceMap& GetCached() const { return cached; }
   // Bytes of every surface held, in use or cached.
