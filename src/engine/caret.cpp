@@ -7,6 +7,7 @@ void CCaret::ClearWaits() {
   waitText = waitEffects = waitSound = waitVideo = false;
   waitSoundId.clear();
   waitVideoId.clear();
+  waitWhile.clear();
 }
 
 void CCaret::Serialize(CSerializer& s) const {

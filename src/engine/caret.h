@@ -2,7 +2,9 @@
 // The script position and what the interpreter is waiting for.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/serializer.h"
 #include "script/script_block.h"
@@ -49,6 +51,11 @@ class CCaret : public ISerializable {
   bool waitVideo = false;
   std::string waitVideoId;
   std::deque<CScriptBlock> pending;
+  // A wait that lasts while any of these reports true (a sync tween, a
+  // transition); polled each frame in state 4. Kept on the caret so that a
+  // jump drops it and a call keeps it for the return: a stale condition
+  // never ends a later, unrelated wait. Not saved.
+  std::vector<std::function<bool()>> waitWhile;
   bool noGlyph = false;
   int32_t state = kStateRunning;
   int32_t previousState = kStateRunning;

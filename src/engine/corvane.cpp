@@ -127,7 +127,17 @@ void CCorvane::Update(uint64_t now) {
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
+  EndConditionWait();
   StepLoop();
+}
+
+void CCorvane::EndConditionWait() {
+  if (caret.state != kStateWaiting || caret.waitWhile.empty()) return;
+  for (const auto& running : caret.waitWhile)
+    if (running && running()) return;
+  caret.ClearWaits();
+  PostJumpCleanup();
+  SetState(kStateRunning);
 }
 
 void CCorvane::Shutdown() { saveFiles.SaveSystemData(*variables, readMarks, true); }

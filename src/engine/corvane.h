@@ -128,6 +128,8 @@ class CCorvane {
 
  private:
   void SetEngineSystemVariables();
+  // Ends a state-4 wait whose waitWhile conditions have all cleared.
+  void EndConditionWait();
   void StepLoop();
   bool WaitingChecks();
   void Substitute(CScriptBlock& block, std::string* trace);
