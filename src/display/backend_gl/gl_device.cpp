@@ -17,6 +17,11 @@ struct CGlTextureEntry {
   int32_t width = 0;
   int32_t height = 0;
   int format = 0;
+
+  void Abandon() {
+    texture.Abandon();
+    framebuffer.Abandon();
+  }
 };
 
 // A texture of width x height in the engine's format, cleared to zero (a
@@ -65,12 +70,22 @@ struct CGlDevice::CState {
   std::map<GpuTexture, CGlTextureEntry> textures;
   // The entry drawn into (the frame when no render target is set).
   const CGlTextureEntry* target = nullptr;
+
+  // The context went first (the window was closed before the renderer was
+  // dropped): its objects went with it, and no GL call may be made.
+  void Abandon() {
+    program.Abandon();
+    vertexArray.Abandon();
+    vertexBuffer.Abandon();
+    frame.Abandon();
+    for (auto& [id, entry] : textures) entry.Abandon();
+  }
 };
 
 CGlDevice::CGlDevice(std::unique_ptr<IGlContext> context) : context(std::move(context)) {}
 
 CGlDevice::~CGlDevice() {
-  if (state && context) context->MakeCurrent();
+  if (state && (!context || context->MakeCurrent())) state->Abandon();
   state.reset();
 }
 

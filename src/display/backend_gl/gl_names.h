@@ -22,6 +22,8 @@ class CGlName {
   ~CGlName() { Reset(); }
 
   GLuint Get() const { return name; }
+  // Forgets the name without deleting it: its context is already gone.
+  void Abandon() { name = 0; }
   void Reset(GLuint newName = 0) {
     if (name) Delete(name);
     name = newName;

@@ -18,6 +18,7 @@ class CGlQuadProgram {
   bool Build(std::string& error);
   // Makes the program current and sets every uniform for quad.
   void Use(const CGpuQuad& quad, float targetWidth, float targetHeight) const;
+  void Abandon() { program.Abandon(); }
 
  private:
   CGlProgram program;
