@@ -71,9 +71,10 @@ bool CCorvane::Reset() {
   logger.SetCharset(charset);
 
   PostJumpCleanup();
-  skipAllowed = true;
-  commandSkip = controlSkip = false;
-  skipUnread = false;
+  // Every play-mode setting, the menu requests and the engine event and key
+  // handlers start over; the modes stop without firing their handlers,
+  // which belong to the game being left.
+  playModes = CPlayModes();
 
   variables = std::make_unique<CCorvaneVariables>();
   variables->quoteCharacters.insert('\'');
@@ -127,6 +128,7 @@ void CCorvane::Update(uint64_t now) {
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
+  if (PlayModeKeys()) return;
   EndConditionWait();
   StepLoop();
 }
@@ -161,7 +163,15 @@ void CCorvane::StepLoop() {
           }
           int32_t i = caret.index;
           std::set<int32_t>& marks = readMarks[caret.file];
-          if (marks.insert(i).second && !skipUnread) commandSkip = false;
+          if (marks.insert(i).second && !playModes.skipUnread && playModes.commandSkip) {
+            // Unread text stops the skip. Its handler may move the position;
+            // then the loop starts again from there.
+            const std::string fileName = caret.file;
+            const size_t depth = callStack.size();
+            SetCommandSkip(false, false);
+            if (caret.file != fileName || caret.index != i || callStack.size() != depth || !caret.pending.empty())
+              continue;
+          }
           ++caret.index;
           ExecuteBlock(file->blocks[static_cast<size_t>(i)], false);
         }
@@ -172,39 +182,20 @@ void CCorvane::StepLoop() {
       case kStateClickWait:
       case kStateStopped:
       case kStateWaiting:
-        if (!WaitingChecks()) return;
+        if (WaitingChecks() == ECheck::Stop) return;
+        break;
+      case kStateTransition:
+      case kStateHidden:
+      case kStateBacklog:
+      case kStateVideo:
+      case kStateHttp:
+        if (StateCheck() == ECheck::Stop) return;
         break;
       default:
-        // Transitions, hiding, the backlog, video, HTTP and dialogs have
-        // their own checks; until they exist those states simply hold.
+        // Dialogs and restoring end through their own components.
         return;
     }
   }
-}
-
-bool CCorvane::WaitingChecks() {
-  // Advance (role 0) or skipping ends a click wait; with no message layers
-  // yet, their text always counts as shown in full.
-  if (caret.state == kStateClickWait && (IsRolePushed(0) || IsSkipping())) {
-    caret.wakeTime = 0;
-    PostJumpCleanup();
-    SetState(kStateRunning);
-    return true;
-  }
-  if (caret.state == kStateStopped) runToLine = 0;
-  if (caret.wakeTime != 0 && caret.wakeTime < frameTime) {
-    caret.ClearWaits();
-    PostJumpCleanup();
-    SetState(kStateRunning);
-    return true;
-  }
-  // Without message layers, sound or video, every other condition is met.
-  if (caret.waitText || caret.waitEffects || caret.waitSound || caret.waitVideo) {
-    caret.ClearWaits();
-    SetState(kStateRunning);
-    return true;
-  }
-  return false;
 }
 
 void CCorvane::Substitute(CScriptBlock& block, std::string* trace) {
@@ -311,7 +302,10 @@ bool CCorvane::Return() {
   return false;
 }
 
-void CCorvane::PostJumpCleanup() { caret.noGlyph = false; }
+void CCorvane::PostJumpCleanup() {
+  caret.noGlyph = false;
+  waitSources.messages->HideClickGlyph();
+}
 
 bool CCorvane::FireHandlerBlock(const CScriptBlock& block) {
   if (block.name.empty()) return true;
@@ -339,14 +333,19 @@ void CCorvane::SetState(int32_t state) {
   if ((state == kStateClickWait || state == kStateStopped) && !IsSkipping())
     saveFiles.SaveSystemData(*variables, readMarks, false);
   if (state == kStateEnd) saveFiles.SaveSystemData(*variables, readMarks, true);
+  if (state == kStateHidden) FireEngineEvent(kEventHideIn);
+  if (state == kStateBacklog) FireEngineEvent(kEventBacklogIn);
 }
 
 void CCorvane::RestoreState() {
+  const int32_t left = caret.state;
   caret.state = caret.previousState;
   // Layer events that came while the interpreter could not take them.
   std::vector<CScriptBlock> deferred;
   deferred.swap(deferredLayerEvents);
   for (const CScriptBlock& block : deferred) FireHandlerBlock(block);
+  if (left == kStateHidden) FireEngineEvent(kEventHideOut);
+  if (left == kStateBacklog) FireEngineEvent(kEventBacklogOut);
 }
 
 void CCorvane::FireLayerEvent(int kind, bool penetration, const CScriptBlock& block) {
@@ -375,7 +374,9 @@ const char* CCorvane::GameCharsetFormat(const char* format) {
   return it->second.c_str();
 }
 
-bool CCorvane::IsSkipping() const { return skipAllowed && (commandSkip || controlSkip || runToLine != 0); }
+bool CCorvane::IsSkipping() const {
+  return playModes.skipAllowed && (playModes.commandSkip || playModes.controlSkip || runToLine != 0);
+}
 
 void CCorvane::Log(int32_t level, const char* format, ...) {
   if (!logger.Enabled(level)) return;

@@ -16,8 +16,10 @@
 #include "engine/caret.h"
 #include "engine/engine_window.h"
 #include "engine/logger.h"
+#include "engine/play_mode.h"
 #include "engine/script_cache.h"
 #include "engine/tag_table.h"
+#include "engine/wait_sources.h"
 #include "input/input.h"
 #include "input/key_config.h"
 #include "save/save_files.h"
@@ -67,6 +69,19 @@ class CCorvane {
   void RestoreState();
   int32_t State() const { return caret.state; }
   bool IsSkipping() const;
+
+  // ---- play modes ----
+  CPlayModes& PlayModes() { return playModes; }
+  // A forced start ignores whether the mode is allowed.
+  void StartAutoMode(bool forced);
+  void StopAutoMode();
+  void SetCommandSkip(bool on, bool forced);
+  void SetControlSkip(bool on);
+  // Fires the engine event's handler block; false when it moved the position.
+  bool FireEngineEvent(EEngineEvent event);
+  // The text, sound, video, backlog and HTTP states the waits watch; each
+  // subsystem replaces its stand-in when it lands.
+  CWaitSources& WaitSources() { return waitSources; }
 
   // ---- logging ----
   // Level-1 messages begin "%s(%d): " with the current file and the line.
@@ -131,7 +146,21 @@ class CCorvane {
   // Ends a state-4 wait whose waitWhile conditions have all cleared.
   void EndConditionWait();
   void StepLoop();
-  bool WaitingChecks();
+  // What a check decided: go on with the step loop or stop it for this frame.
+  enum class ECheck { Continue, Stop };
+  ECheck WaitingChecks();
+  ECheck UserCommands();
+  ECheck MenuCommand();
+  ECheck HideCommand();
+  ECheck BacklogCommand();
+  void DebugReload();
+  ECheck ClickWaitCheck();
+  ECheck WaitConditions();
+  ECheck StateCheck();
+  bool PlayModeKeys();
+  void ShowClickGlyph();
+  void SetLayersVisible(const std::vector<std::string>& ids, bool visible);
+  void SetClickSkipped();
   void Substitute(CScriptBlock& block, std::string* trace);
   void TraceBlock(const CScriptBlock& original, const CScriptBlock& substituted);
   bool CallMacro(const CScriptBlock& block);
@@ -170,10 +199,8 @@ class CCorvane {
   int32_t autoSaveMode = 0;
   bool insideMenu = false;
   int32_t menuNesting = 0;
-  bool skipAllowed = true;
-  bool commandSkip = false;
-  bool controlSkip = false;
-  bool skipUnread = false;
+  CPlayModes playModes;
+  CWaitSources waitSources;
   int32_t runToLine = 0;
 };
 

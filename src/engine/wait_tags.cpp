@@ -1,5 +1,6 @@
-// Click waits, stops and timed waits. The message layers, sound and video
-// that some waits watch come later; until then those conditions count as met.
+// Click waits, stops and the wait tag. What the waits watch (text, effects,
+// sound, video) is asked through the engine's wait sources, whose stand-ins
+// count as finished until the subsystems land.
 #include "base/clock.h"
 #include "base/parse_int.h"
 #include "engine/corvane.h"
@@ -7,9 +8,21 @@
 namespace corvane {
 namespace {
 
-void ClickWait(CCorvane& engine, CScriptBlock&, bool) { engine.SetState(kStateClickWait); }
+// The current message layer's "in" effects; none while skipping.
+void RunInEffects(CCorvane& engine) {
+  engine.WaitSources().messages->RunEffects(kEffectIn, engine.IsSkipping());
+}
 
-void Stop(CCorvane& engine, CScriptBlock&, bool) { engine.SetState(kStateStopped); }
+void ClickWait(CCorvane& engine, CScriptBlock&, bool) {
+  RunInEffects(engine);
+  engine.SetState(kStateClickWait);
+}
+
+void Stop(CCorvane& engine, CScriptBlock&, bool) {
+  RunInEffects(engine);
+  engine.SetState(kStateStopped);
+  if (engine.PlayModes().stopByStop) engine.StopAutoMode();
+}
 
 void Wait(CCorvane& engine, CScriptBlock& b, bool) {
   int32_t input = Atoi32(b.Get("input"));
@@ -25,13 +38,17 @@ void Wait(CCorvane& engine, CScriptBlock& b, bool) {
     switch (Atoi32(b.Get("scenario"))) {
       case 1:
         caret.waitText = true;
+        RunInEffects(engine);
         break;
       case 2:
         caret.waitEffects = true;
         break;
       case 0: {
+        // A negative time waits no time at all, not 49 days.
         int32_t ms = Atoi32(b.Get("time"));
         caret.wakeTime = engine.Clock().Now() + static_cast<uint64_t>(ms > 0 ? ms : 0);
+        if (caret.wakeTime == 0) caret.wakeTime = 1;  // 0 would mean "no wake-up time"
+        RunInEffects(engine);
         break;
       }
       default:
