@@ -84,6 +84,7 @@ bool CGpuRenderer::Init(int32_t newWidth, int32_t newHeight) {
   lost = false;
   target = nullptr;
   if (!device || newWidth <= 0 || newHeight <= 0) return true;
+  ++generation;
   if (device->Open(newWidth, newHeight)) return true;
   width = newWidth;
   height = newHeight;

@@ -44,6 +44,9 @@ class CGpuRenderer : public IGraphicRenderer, public std::enable_shared_from_thi
   IGpuDevice* GetDevice() const { return open ? device.get() : nullptr; }
   // Whether frames are being skipped because the device is lost.
   bool IsDeviceLost() const { return lost; }
+  // Counts the times the device was opened: textures of an earlier opening
+  // are gone (Init may be called again on a running renderer).
+  uint32_t GetDeviceGeneration() const { return generation; }
 
   // Called when the device loses its render targets and after it was reset.
   // One pair per owner; registering again replaces it.
@@ -64,6 +67,7 @@ class CGpuRenderer : public IGraphicRenderer, public std::enable_shared_from_thi
   bool open = false;
   bool lost = false;
   bool skippingFrame = false;
+  uint32_t generation = 0;
   int32_t width = 0;
   int32_t height = 0;
   ISurface* target = nullptr;

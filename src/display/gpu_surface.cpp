@@ -55,6 +55,7 @@ bool CGpuSurface::CreateTexture(CGpuRenderer& owner) {
   }
   textureWidth = w;
   textureHeight = h;
+  textureGeneration = owner.GetDeviceGeneration();
   // A texture larger than the image would show its undefined border under
   // linear filtering at the edges: the first upload covers the image, the
   // rest was cleared when the texture was made.
@@ -62,10 +63,21 @@ bool CGpuSurface::CreateTexture(CGpuRenderer& owner) {
   return false;
 }
 
+void CGpuSurface::ForgetStaleTexture(const CGpuRenderer& owner) {
+  if (texture == kNoGpuTexture || textureGeneration == owner.GetDeviceGeneration()) return;
+  texture = kNoGpuTexture;
+  textureWidth = 0;
+  textureHeight = 0;
+  cardNewer = false;
+  memoryNewer = true;
+}
+
 void CGpuSurface::ReleaseTexture() {
   if (texture != kNoGpuTexture) {
-    if (auto owner = LockRenderer())
-      if (IGpuDevice* device = owner->GetDevice()) device->DestroyTexture(texture);
+    if (auto owner = LockRenderer()) {
+      IGpuDevice* device = owner->GetDevice();
+      if (device && textureGeneration == owner->GetDeviceGeneration()) device->DestroyTexture(texture);
+    }
   }
   texture = kNoGpuTexture;
   textureWidth = 0;
@@ -80,7 +92,8 @@ void CGpuSurface::OnDeviceReset() {
 void CGpuSurface::ReadBackIfNewer() {
   if (!cardNewer || texture == kNoGpuTexture || GetBytesPerPixel() != 4) return;
   auto owner = LockRenderer();
-  IGpuDevice* device = owner ? owner->GetDevice() : nullptr;
+  if (owner) ForgetStaleTexture(*owner);
+  IGpuDevice* device = owner && texture != kNoGpuTexture ? owner->GetDevice() : nullptr;
   uint8_t* first = GetLine(0);
   if (device && first && !device->ReadPixels(texture, GetWidth(), GetHeight(), first, GetPitch())) {
     cardNewer = false;
@@ -108,6 +121,7 @@ GpuTexture CGpuSurface::PrepareTexture() {
   auto owner = LockRenderer();
   if (!owner || !owner->GetDevice() || GetWidth() <= 0) return kNoGpuTexture;
   IGpuDevice& device = *owner->GetDevice();
+  ForgetStaleTexture(*owner);
   if (texture == kNoGpuTexture && CreateTexture(*owner)) return kNoGpuTexture;
   if (memoryNewer && !cardNewer) {
     if (const uint8_t* first = GetLine(0)) device.UploadTexture(texture, GetWidth(), GetHeight(), first, GetPitch());

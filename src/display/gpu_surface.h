@@ -50,12 +50,16 @@ class CGpuSurface : public CSurface {
   std::shared_ptr<CGpuRenderer> LockRenderer() const { return renderer.lock(); }
   bool CreateTexture(CGpuRenderer& owner);
   void ReleaseTexture();
+  // Forgets a texture that went with an earlier opening of the device.
+  void ForgetStaleTexture(const CGpuRenderer& owner);
   // The device was reset: render targets are made again with the same values.
   void OnDeviceReset();
   void ReadBackIfNewer();
 
   std::weak_ptr<CGpuRenderer> renderer;
   GpuTexture texture = kNoGpuTexture;
+  // The renderer's device generation the texture belongs to.
+  uint32_t textureGeneration = 0;
   int32_t textureWidth = 0;
   int32_t textureHeight = 0;
   // Which side changed last: memory (written between Lock and Unlock) or

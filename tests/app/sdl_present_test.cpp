@@ -53,7 +53,7 @@ TEST_F(SdlPresentTest, BackBufferRowsReachTheWindowSurface) {
   for (int32_t y = 0; y < 16; ++y)
     for (int32_t x = 0; x < 32; ++x) {
       uint8_t* p = frame.GetLine(y) + x * 4;
-      p[0] = static_cast<uint8_t>(x * 8);  // blue
+      p[0] = static_cast<uint8_t>(x * 8);   // blue
       p[1] = static_cast<uint8_t>(y * 16);  // green
       p[2] = 0x5A;                          // red
       p[3] = static_cast<uint8_t>(x);       // alpha is no transparency on screen
@@ -63,9 +63,7 @@ TEST_F(SdlPresentTest, BackBufferRowsReachTheWindowSurface) {
   SDL_Surface* screen = SDL_GetWindowSurface(static_cast<SDL_Window*>(window->NativeHandle()));
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->format->BytesPerPixel, 4);
-  const struct {
-    int x, y;
-  } points[] = {{0, 0}, {31, 0}, {5, 9}, {31, 15}};
+  const struct { int x, y; } points[] = {{0, 0}, {31, 0}, {5, 9}, {31, 15}};
   for (auto point : points) {
     Uint32 value = 0;
     std::memcpy(&value, static_cast<uint8_t*>(screen->pixels) + point.y * screen->pitch + point.x * 4, 4);

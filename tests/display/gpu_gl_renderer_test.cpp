@@ -243,8 +243,9 @@ TEST_F(GpuGlRendererTest, ScenesMatchTheSoftwareRenderer) {
   const CLayerSpec background{kScreenWidth, kScreenHeight, kPixelFormatRgb, 0, 0};
   auto over = [&](CLayerSpec top) { return std::vector<CLayerSpec>{background, top}; };
   std::vector<SceneCase> cases = {
-      {"opaque layers, point filtered", {background, {40, 30, kPixelFormatRgb, 10, 7, 0, 255, 2},
-                                         {30, 20, kPixelFormatRgb, 50, 30, 0, 255, 3}}, 0},
+      {"opaque layers, point filtered",
+       {background, {40, 30, kPixelFormatRgb, 10, 7, 0, 255, 2}, {30, 20, kPixelFormatRgb, 50, 30, 0, 255, 3}},
+       0},
   };
   for (int32_t mode : {kLayerModeNormal, kLayerModeAdd, kLayerModeMultiply, kLayerModeScreen}) {
     for (int32_t alpha : {255, 128}) {
@@ -265,8 +266,8 @@ TEST_F(GpuGlRendererTest, ScenesMatchTheSoftwareRenderer) {
 
   for (const SceneCase& scene : cases) {
     const CLayerSpec& top = scene.layers.back();
-    SCOPED_TRACE(::testing::Message() << scene.name << " mode " << top.mode << " alpha " << top.alpha
-                                      << " format " << top.format);
+    SCOPED_TRACE(::testing::Message() << scene.name << " mode " << top.mode << " alpha " << top.alpha << " format "
+                                      << top.format);
     DrawScene(scene.layers, *rig.renderer, rig.renderer, *rig.factory);
     auto gpu = Shot();
 

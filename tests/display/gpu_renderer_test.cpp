@@ -1,6 +1,8 @@
 // The GPU renderer's decisions, seen through a device that only records:
 // texture sizes, quad corners and coordinates, blend state per mode,
 // filtering, colour keys, render targets across a lost device, captures.
+#include "display/gpu_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "display/gpu_renderer.h"
 #include "display/gpu_surface.h"
 #include "display/image_layer.h"
 #include "display/recording_gpu_device.h"
@@ -66,9 +67,8 @@ TEST(GpuTextureSideTest, PowerOfTwoRoundsUpFromTwo) {
     bool powerOfTwo;
     int32_t expected;
   };
-  const Case cases[] = {{1, true, 2},    {2, true, 2},     {3, true, 4},     {64, true, 64},
-                        {65, true, 128}, {100, true, 128}, {16384, true, 16384}, {100, false, 100},
-                        {1, false, 1}};
+  const Case cases[] = {{1, true, 2},     {2, true, 2},         {3, true, 4},      {64, true, 64}, {65, true, 128},
+                        {100, true, 128}, {16384, true, 16384}, {100, false, 100}, {1, false, 1}};
   for (const Case& c : cases)
     EXPECT_EQ(GpuTextureSide(c.side, c.powerOfTwo), c.expected) << c.side << " pow2=" << c.powerOfTwo;
 }
@@ -218,8 +218,7 @@ TEST_F(GpuRendererTest, PointFilteringOnlyForPureTranslation) {
 TEST_F(GpuRendererTest, MirroredAndTurnedLayersAreStillDrawnWithMappedCorners) {
   // Mirrored in x and turned a quarter: the winding flips, and the quad
   // must not be culled away.
-  const CMatrix2D cases[] = {CMatrix2D(-1, 0, 40, 0, 1, 0), CMatrix2D(1, 0, 0, 0, -1, 30),
-                             CMatrix2D(0, 1, 0, 1, 0, 0)};
+  const CMatrix2D cases[] = {CMatrix2D(-1, 0, 40, 0, 1, 0), CMatrix2D(1, 0, 0, 0, -1, 30), CMatrix2D(0, 1, 0, 1, 0, 0)};
   auto layer = Layer(Image(40, 30, kPixelFormatArgb));
   for (const CMatrix2D& m : cases) {
     CGpuQuad quad = DrawOne(*layer, m);
@@ -277,6 +276,16 @@ TEST_F(GpuRendererTest, ImagesUploadOnceAndAgainOnlyAfterAnUnlock) {
   EXPECT_EQ(DrawOne(*layer).texture, texture);
   EXPECT_EQ(record->textures.at(texture).uploads, 2);
   EXPECT_EQ(record->textures.at(texture).pixels[5 * 6 * 4], 0x7F);
+}
+
+TEST_F(GpuRendererTest, OpeningTheDeviceAgainGivesImagesNewTextures) {
+  auto layer = Layer(Image(6, 6, kPixelFormatArgb, 0xFF445566u));
+  const GpuTexture old = DrawOne(*layer).texture;
+  ASSERT_FALSE(renderer->Init(320, 240));
+  const GpuTexture fresh = DrawOne(*layer).texture;
+  EXPECT_NE(fresh, old);
+  EXPECT_EQ(record->textures.at(fresh).uploads, 1);
+  EXPECT_EQ(record->textures.at(fresh).pixels[0], 0x66);
 }
 
 TEST_F(GpuRendererTest, ForeignSurfacesAreDrawnFromAFreshCopy) {

@@ -76,8 +76,7 @@ class CRecordingGpuDevice : public IGpuDevice {
     return id;
   }
   void DestroyTexture(GpuTexture texture) override { record->textures.erase(texture); }
-  void UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels,
-                     size_t pitch) override {
+  void UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels, size_t pitch) override {
     auto it = record->textures.find(texture);
     if (it == record->textures.end()) return;
     CRecordedTexture& t = it->second;

@@ -115,8 +115,7 @@ bool CGlDevice::Open(int32_t width, int32_t height) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(CGpuVertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(CGpuVertex, maskU)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(CGpuVertex, maskU)));
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
@@ -172,8 +171,7 @@ void CGlDevice::DestroyTexture(GpuTexture texture) {
   state->textures.erase(it);
 }
 
-void CGlDevice::UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels,
-                              size_t pitch) {
+void CGlDevice::UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels, size_t pitch) {
   if (!state || !pixels) return;
   auto it = state->textures.find(texture);
   if (it == state->textures.end()) return;
