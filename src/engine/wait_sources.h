@@ -76,7 +76,7 @@ class IBacklogView {
   virtual bool IsNewestShown() = 0;
   // Extra layer shown with the backlog ("" when none).
   virtual std::string ExtraLayer() = 0;
-  // Layers hidden while the backlog is shown, comma-free ids.
+  // Ids of the layers hidden while the backlog is shown.
   virtual std::vector<std::string> HiddenLayers() = 0;
 };
 
