@@ -2,8 +2,7 @@
 
 namespace corvane {
 
-std::unique_ptr<CSdlGlContext> CSdlGlContext::Create(SDL_Window* window) {
-  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return nullptr;
+void SetSdlGlAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -11,6 +10,14 @@ std::unique_ptr<CSdlGlContext> CSdlGlContext::Create(SDL_Window* window) {
   // The frame is drawn offscreen; the window needs no depth or stencil.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+std::unique_ptr<CSdlGlContext> CSdlGlContext::Create(SDL_Window* window) {
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return nullptr;
+  // The context attributes again, in case another window was made since.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) return nullptr;
   // Presenting waits for the display like the frame pacer expects; where

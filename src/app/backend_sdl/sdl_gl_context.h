@@ -8,6 +8,11 @@
 
 namespace corvane {
 
+// Asks for what the OpenGL device needs (a 3.3 core context, a double
+// buffered window without depth or stencil). On X11 the window's visual is
+// chosen when it is created, so this runs before every OpenGL window.
+void SetSdlGlAttributes();
+
 class CSdlGlContext : public IGlContext {
  public:
   // Null when the window has no OpenGL or no 3.3 core context can be made.

@@ -1,5 +1,6 @@
 #include "app/backend_sdl/sdl_window.h"
 
+#include "app/backend_sdl/sdl_gl_context.h"
 #include "app/backend_sdl/sdl_keymap.h"
 
 namespace corvane {
@@ -74,6 +75,7 @@ bool CSdlWindow::Create(const CWindowRequest& request) {
   const Uint32 flags = SDL_WINDOW_HIDDEN | StyleFlags(style);
   // Prefer a window that an OpenGL context can be made for; fall back to a
   // plain one where the display has no OpenGL.
+  SetSdlGlAttributes();
   window.reset(SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 initialWidth, initialHeight, flags | SDL_WINDOW_OPENGL));
   if (!window)
