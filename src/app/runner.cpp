@@ -131,7 +131,13 @@ class CGameFrames : public IFrameClient {
   bool IsSkipping() override { return engine.IsSkipping(); }
   // The closing save. It also runs when the script ended by itself, since
   // reaching the end does not bring the saves up to date on its own.
-  void OnDestroy(bool ended) override { engine.Shutdown(); }
+  void OnDestroy(bool ended) override {
+    engine.Shutdown();
+    for (const CScreenshotRequest& shot : shots)
+      if (shot.frame > frame)
+        std::fprintf(stderr, "corvane: no screenshot %s: the game ended at frame %llu\n", shot.file.c_str(),
+                     static_cast<unsigned long long>(frame));
+  }
 
  private:
   // What the player sees this frame, as a PNG file.

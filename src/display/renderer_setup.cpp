@@ -1,17 +1,22 @@
 #include "display/renderer_setup.h"
 
-#include "display/null_renderer.h"
+#include "display/gpu_renderer.h"
+#include "display/gpu_surface.h"
+#include "display/software_renderer.h"
 
 namespace corvane {
 
 void RegisterGpuRenderer(CGraphicRenderer& registry, std::unique_ptr<IGpuDevice> device,
                          std::shared_ptr<IPointerSource> pointer) {
   if (!device) return;
+  auto renderer = std::make_shared<CGpuRenderer>(std::move(device));
+  registry.Register(renderer, std::make_shared<CLayerFactory>(renderer, std::move(pointer)),
+                    std::make_shared<CGpuSurfaceFactory>(renderer));
 }
 
 void RegisterSoftwareRenderer(CGraphicRenderer& registry, std::shared_ptr<IFramePresenter> presenter,
                               std::shared_ptr<IPointerSource> pointer) {
-  auto renderer = std::make_shared<CNullRenderer>();
+  auto renderer = std::make_shared<CSoftwareRenderer>(std::move(presenter));
   registry.Register(renderer, std::make_shared<CLayerFactory>(renderer, std::move(pointer)),
                     std::make_shared<CSurfaceFactory>());
 }
