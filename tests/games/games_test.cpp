@@ -7,6 +7,10 @@
 //                  that standard error must contain
 //   args           extra command-line arguments, one per line; {game} stands
 //                  for the copied game folder
+//   expected-frame-N.png
+//                  the picture frame N must show (taken with -shot); every
+//                  channel may differ by 2, since the expected pictures are
+//                  composed by ImageMagick, which rounds differently
 // Files named *.sjis-src are converted from UTF-8 to CP932 with iconv and
 // stored without that suffix, so Shift_JIS games stay readable in the repo.
 #include <gtest/gtest.h>
@@ -19,6 +23,9 @@
 #include <sstream>
 #include <vector>
 
+#include "base/file.h"
+#include "graphics/png_loader.h"
+#include "graphics/software_surface.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -75,6 +82,47 @@ void CopyGame(const fs::path& from, const fs::path& to) {
   }
 }
 
+// The frames named by expected-frame-N.png files.
+std::vector<std::pair<int, fs::path>> ExpectedFrames(const fs::path& source) {
+  std::vector<std::pair<int, fs::path>> frames;
+  const std::string prefix = "expected-frame-";
+  for (const auto& entry : fs::directory_iterator(source)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".png") continue;
+    frames.emplace_back(std::stoi(name.substr(prefix.size())), entry.path());
+  }
+  return frames;
+}
+
+bool LoadPng(const fs::path& path, CSurface& surface) {
+  CFile file;
+  return file.Open(path.string()) || CPng().Load(surface, file);
+}
+
+void ExpectSamePicture(const fs::path& actualPath, const fs::path& expectedPath) {
+  CSurface actual;
+  CSurface expected;
+  ASSERT_FALSE(LoadPng(actualPath, actual)) << "no picture at " << actualPath;
+  ASSERT_FALSE(LoadPng(expectedPath, expected)) << expectedPath;
+  ASSERT_EQ(actual.GetWidth(), expected.GetWidth());
+  ASSERT_EQ(actual.GetHeight(), expected.GetHeight());
+  int differing = 0;
+  for (int32_t y = 0; y < actual.GetHeight(); ++y) {
+    for (int32_t x = 0; x < actual.GetWidth(); ++x) {
+      int64_t a = actual.GetPixel(CPoint(x, y));
+      int64_t e = expected.GetPixel(CPoint(x, y));
+      for (int shift = 0; shift < 24; shift += 8) {
+        int da = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF);
+        if (da > 2 || da < -2) {
+          if (++differing <= 5) ADD_FAILURE() << expectedPath.filename() << ": pixel " << x << "," << y << " differs";
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 class GameTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GameTest, PlaysAsExpected) {
@@ -93,6 +141,14 @@ TEST_P(GameTest, PlaysAsExpected) {
     if (size_t at = line.find("{game}"); at != std::string::npos) line.replace(at, 6, game.string());
     argv.push_back(line);
   }
+  const std::vector<std::pair<int, fs::path>> frames = ExpectedFrames(source);
+  std::string shots;
+  for (const auto& [frame, expected] : frames)
+    shots += (shots.empty() ? "" : ",") + std::to_string(frame) + ":" + (work / ("shot-" + std::to_string(frame) + ".png"));
+  if (!shots.empty()) {
+    argv.push_back("-shot");
+    argv.push_back(shots);
+  }
   int status = Spawn(argv, work / "stdout.txt", work / "stderr.txt");
 
   std::vector<std::string> exit = Lines(ReadFile(source / "expected.exit"));
@@ -103,6 +159,9 @@ TEST_P(GameTest, PlaysAsExpected) {
 
   if (fs::exists(source / "expected.log"))
     EXPECT_EQ(Lines(ReadFile(work / "run.log")), Lines(ReadFile(source / "expected.log")));
+
+  for (const auto& [frame, expected] : frames)
+    ExpectSamePicture(work / ("shot-" + std::to_string(frame) + ".png"), expected);
 
   std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
   for (const std::string& line : Lines(ReadFile(source / "expected.vars")))
