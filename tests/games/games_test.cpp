@@ -204,5 +204,15 @@ TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
   }
 }
 
+// The command the README gives for looking at a frame.
+TEST(DemoGame, FrameSixtyShowsTheStage) {
+  CTempFolder work;
+  int status = Spawn({CORVANE_BINARY, "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo", "-headless",
+                      "-frames", "60", "-shot", "60:" + (work / "out.png"), "-savedir", work / "save"},
+                     work / "out.txt", work / "err.txt");
+  ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+  ExpectSamePicture(work / "out.png", fs::path(CORVANE_SOURCE_DIR) / "tests/app/fixtures/demo-stage.png");
+}
+
 }  // namespace
 }  // namespace corvane::testing
