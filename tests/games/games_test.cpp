@@ -199,8 +199,11 @@ TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
     ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
     std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
     for (const std::string& line : {"g.plays=" + std::to_string(play), std::string("t.sum=55"),
-                                    std::string("t.built=made by the tag tag, with a comma")})
+                                    std::string("t.built=made by the tag tag, with a comma"),
+                                    std::string("t.night=set")})
       EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << line;
+    // Nobody clicked, so the bell never rang.
+    EXPECT_EQ(std::find(dump.begin(), dump.end(), "t.rang=1"), dump.end());
   }
 }
 
@@ -212,6 +215,69 @@ TEST(DemoGame, FrameSixtyShowsTheStage) {
                      work / "out.txt", work / "err.txt");
   ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
   ExpectSamePicture(work / "out.png", fs::path(CORVANE_SOURCE_DIR) / "tests/app/fixtures/demo-stage.png");
+}
+
+// The frames where the demo holds still after each motion, composed by
+// tests/app/fixtures/make_demo_frame.sh. Each is picked mid-way through a
+// still stretch (the star's frame lasts 12 frames), so a frame of latency
+// more or less in the engine does not change the picture.
+TEST(DemoGame, StillFramesMatchTheComposedPictures) {
+  struct Shot {
+    int frame;
+    const char* picture;
+  };
+  // 140: the walk (a one-second tween) has ended and the star shows its
+  //      first frame. 296: the rule wipe has ended on the night background
+  //      with the bell, and the looping star is on its second frame.
+  const Shot shots[] = {{60, "demo-stage.png"}, {140, "demo-walked.png"}, {296, "demo-night.png"}};
+  CTempFolder work;
+  std::string shotList;
+  for (const Shot& shot : shots)
+    shotList += (shotList.empty() ? "" : ",") + std::to_string(shot.frame) + ":" +
+                (work / ("shot-" + std::to_string(shot.frame) + ".png"));
+  int status = Spawn({CORVANE_BINARY, "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo", "-headless",
+                      "-frames", "300", "-shot", shotList, "-savedir", work / "save"},
+                     work / "out.txt", work / "err.txt");
+  ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.frame);
+    ExpectSamePicture(work / ("shot-" + std::to_string(shot.frame) + ".png"),
+                      fs::path(CORVANE_SOURCE_DIR) / "tests/app/fixtures" / shot.picture);
+  }
+}
+
+// Clicks given with -input reach the layers' click handlers: the figure
+// (while the stage holds still) and the bell (after the night came). A click
+// on the empty sky only ends the last wait.
+TEST(DemoGame, ClicksRingTheBellAndTouchTheFigure) {
+  struct Case {
+    const char* name;
+    const char* input;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"figure and bell", "30 click 400 460\n270 click 112 112\n", {"t.touched=1", "t.rang=1"}, {}},
+      {"bell only", "270 click 112 112\n", {"t.rang=1"}, {"t.touched=1"}},
+      {"sky only", "30 click 200 200\n270 click 300 100\n", {"t.night=set"}, {"t.touched=1", "t.rang=1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempFolder work;
+    {
+      std::ofstream input(work / "input.txt");
+      input << c.input;
+    }
+    int status = Spawn({CORVANE_BINARY, "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo", "-headless",
+                        "-input", work / "input.txt", "-savedir", work / "save", "-dumpvars", work / "vars.txt"},
+                       work / "out.txt", work / "err.txt");
+    ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+    std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
+    for (const std::string& line : c.present)
+      EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << "missing: " << line;
+    for (const std::string& line : c.absent)
+      EXPECT_EQ(std::find(dump.begin(), dump.end(), line), dump.end()) << "unexpected: " << line;
+  }
 }
 
 }  // namespace
