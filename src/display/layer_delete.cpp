@@ -39,9 +39,9 @@ void DeleteLayerPath(CCorvane& engine, const std::string& id, bool internal) {
   root->SetChild(id, nullptr);
   if (!internal) {
     CLayerHistory& history = engine.LayerTags();
+    // Only the paths that held a node: "!" (the root, which cannot go) and
+    // "~name" objects keep their records.
     for (const auto& [path, node] : removed) history.erase(path);
-    // Also records of paths that hold no node (a creation that found no place).
-    RemoveLayerSubtreeHistory(history, id);
   }
   ReportSurfaces(engine);
 }

@@ -173,10 +173,13 @@ void LyTweenDel(const CStatePtr& state, CCorvane& engine, CScriptBlock& b, bool 
   // them there too. A tween that deleted its layer leaves nothing to record.
   CTweenTarget after;
   if (!params.empty() && FindTarget(engine, id, after)) {
+    // A node's prepared generation: a property set since the last commit is
+    // already in the record and must not be overwritten by the shown value.
+    const std::shared_ptr<IDisplayObject> current = after.node ? after.node->GetBackHolder() : after.object;
     for (const std::string& param : params) {
       ETweenProperty property;
       if (TweenPropertyFromName(param, property))
-        MergeRecordedProperty(history, id, param, IntToString(ReadTweenProperty(*after.object, property)), b.line);
+        MergeRecordedProperty(history, id, param, IntToString(ReadTweenProperty(*current, property)), b.line);
     }
   }
   auto it = history.find(id);

@@ -69,7 +69,7 @@ class CRandomRun {
     CScriptBlock::Params params;
     const int count = Range(1, 3);
     for (int i = 0; i < count; ++i) {
-      switch (Pick(10)) {
+      switch (Pick(14)) {
         case 0: params["left"] = Number(-40, 40); break;
         case 1: params["top"] = Number(-40, 40); break;
         case 2: params["alpha"] = Number(0, 255); break;
@@ -79,6 +79,10 @@ class CRandomRun {
         case 6: params["visible"] = Number(0, 1); break;
         case 7: params["layermode"] = kLayerModes[Pick(4)]; break;
         case 8: params["clickablethreshold"] = Number(0, 255); break;
+        case 9: params["anchorx"] = Number(-10, 10); break;
+        case 10: params["anchory"] = Number(-10, 10); break;
+        case 11: params["clip"] = Number(0, 3) + "," + Number(0, 3) + "," + Number(1, 8) + "," + Number(1, 8); break;
+        case 12: params[Pick(2) ? "reversex" : "reversey"] = Number(0, 1); break;
         default: params["draggable"] = Number(0, 1); break;
       }
     }
@@ -106,15 +110,18 @@ class CRandomRun {
       Run("lyedit", {{"id", Id()}, {"mode", "negative"}});
     } else if (roll < 75) {
       // A finite tween, played to its end before the next step.
-      const int msec = Range(1, 12);
-      CScriptBlock::Params params{{"id", Id()}, {"param", kTweenParams[Pick(6)]}, {"from", Number(0, 200)},
-                                  {"to", Number(0, 200)}, {"msec", std::to_string(msec)}};
-      if (Pick(3) == 0) params["yoyo"] = Number(0, 3);
+      const int msec = Range(1, 12);  // at most one frame per run
+      CScriptBlock::Params params{{"id", Pick(10) ? Id() : "!"}, {"param", kTweenParams[Pick(6)]},
+                                  {"from", Number(0, 200)}, {"to", Number(0, 200)}, {"msec", std::to_string(msec)}};
+      const int kind = Pick(6);
+      if (kind == 0) params["yoyo"] = Number(0, 3);
+      if (kind == 1) params["repeat"] = Number(0, 2);
+      if (kind == 2) params["delete"] = "1";  // the layer goes with the tween's end
       Run("lytween", params);
-      for (int i = 0; i < 3 * msec + 4; ++i) frame();
+      for (int i = 0; i < 6; ++i) frame();
     } else if (roll < 80) {
-      CScriptBlock::Params params{{"id", Id()}, {"param", kTweenParams[Pick(6)]}, {"from", Number(0, 200)},
-                                  {"to", Number(0, 200)}, {"msec", Number(20, 60)}};
+      CScriptBlock::Params params{{"id", Pick(10) ? Id() : "!"}, {"param", kTweenParams[Pick(6)]},
+                                  {"from", Number(0, 200)}, {"to", Number(0, 200)}, {"msec", Number(20, 60)}};
       params[Pick(2) ? "loop" : "yoyo"] = "-1";
       Run("lytween", params);
     } else if (roll < 84) {
@@ -169,7 +176,7 @@ TEST_P(LayerHistoryReplaySeeds, ReplayedHistoryRebuildsTheShownTree) {
   CRandomRun run(
       *engine, [this](const std::string& name, const std::string& source) { game.Write(name, ReadFixture(source)); },
       [this] { LoopFrame(); }, GetParam());
-  for (int i = 0; i < 300; ++i) run.Step();
+  for (int i = 0; i < 400; ++i) run.Step();
   run.Finish();
   LoopFrame();
   const std::vector<std::string> played = Front();
@@ -184,7 +191,7 @@ TEST_P(LayerHistoryReplaySeeds, ReplayedHistoryRebuildsTheShownTree) {
   EXPECT_EQ(Front(), played);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LayerHistoryReplaySeeds, ::testing::Values(1u, 2u, 3u, 7u, 42u, 1234u, 99991u, 20261213u));
+INSTANTIATE_TEST_SUITE_P(Seeds, LayerHistoryReplaySeeds, ::testing::Values(1u, 2u, 3u, 5u, 7u, 11u, 42u, 77u, 1234u, 4321u, 99991u, 20261213u));
 
 TEST_F(LayerHistoryReplayTest, EveryLayerExistsBeforeAnyIsChanged) {
   // The group "p" exists only through the lyc of "p.q", yet its record
@@ -193,6 +200,26 @@ TEST_F(LayerHistoryReplayTest, EveryLayerExistsBeforeAnyIsChanged) {
   Commit();
   const std::vector<std::string> played = Front();
   const CCorvane::LayerHistory history = engine->LayerTags();
+  Restart();
+  ASSERT_FALSE(ReplayLayerHistory(*engine, history));
+  Commit();
+  EXPECT_EQ(Front(), played);
+}
+
+TEST_F(LayerHistoryReplayTest, TheRootKeepsItsRecordThroughADeletingTween) {
+  // A deleting tween on the root deletes nothing; the root's record stays,
+  // and stopping the tweens records the prepared value, not the shown one.
+  Boot("[lyprop id=! left=5][lytween id=! param=rotate from=0 to=10 msec=1 delete=1][stop]\n");
+  for (int i = 0; i < 4; ++i) LoopFrame();
+  Tag("lyprop", {{"id", "!"}, {"rotate", "42"}});
+  Tag("lytweendel", {{"id", "!"}});
+  EXPECT_EQ(HistoryNames("!"), std::vector<std::string>{"lyprop"});
+  const CCorvane::LayerHistory history = engine->LayerTags();
+  ASSERT_EQ(history.count("!"), 1u);
+  EXPECT_EQ(history.at("!").front().Get("left"), "5");
+  EXPECT_EQ(history.at("!").front().Get("rotate"), "42");
+  Commit();
+  const std::vector<std::string> played = Front();
   Restart();
   ASSERT_FALSE(ReplayLayerHistory(*engine, history));
   Commit();
