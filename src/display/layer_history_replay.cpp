@@ -4,10 +4,16 @@ namespace corvane {
 
 namespace {
 
+// The blocks that make a layer: lyc, and anime's "init", which makes an
+// animation layer (and with it any missing parent groups) the same way.
+bool CreatesLayer(const CScriptBlock& block) {
+  return block.name == "lyc" || (block.name == "anime" && block.Get("mode") == "init");
+}
+
 void ReplayBlocks(CCorvane& engine, const CCorvane::LayerHistory& history, bool creating) {
   for (const auto& [path, blocks] : history) {
     for (const CScriptBlock& block : blocks) {
-      if ((block.name == "lyc") == creating) engine.ExecuteBlock(block, true);
+      if (CreatesLayer(block) == creating) engine.ExecuteBlock(block, true);
     }
   }
 }

@@ -51,14 +51,12 @@ const char* const kEventModes[] = {"init", "reset", "enable", "disable"};
 const char* const kTweenParams[] = {"left", "top", "alpha", "rotate", "xscale", "yscale"};
 const char* const kLayerModes[] = {"normal", "add", "multiply", "screen"};
 
-// Builds and runs one random step. Every lyc loads an image file of its
-// own: an edited image stays edited in the surface cache, so a later layer
-// of the same file would show the edit without having recorded it.
+// Builds and runs one random step. Layers share the two image files, so
+// the surface cache hands the same image to several layers.
 class CRandomRun {
  public:
-  using CWriteFile = std::function<void(const std::string& name, const std::string& source)>;
-  CRandomRun(CCorvane& engine, CWriteFile writeFile, std::function<void()> frame, uint32_t seed)
-      : engine(engine), writeFile(std::move(writeFile)), frame(std::move(frame)), random(seed) {}
+  CRandomRun(CCorvane& engine, std::function<void()> frame, uint32_t seed)
+      : engine(engine), frame(std::move(frame)), random(seed) {}
 
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
   int Range(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -92,9 +90,7 @@ class CRandomRun {
   void Step() {
     const int roll = Pick(100);
     if (roll < 24) {
-      const std::string file = "u" + std::to_string(files++) + ".png";
-      writeFile(file, Pick(2) ? "sprite.png" : "pad.png");
-      Run("lyc", {{"id", Id()}, {"file", file}});
+      Run("lyc", {{"id", Id()}, {"file", Pick(2) ? "sprite" : "pad"}});
     } else if (roll < 28) {
       Run(Pick(2) ? "lydel" : "animedel", {{"id", Id()}});
     } else if (roll < 50) {
@@ -162,10 +158,8 @@ class CRandomRun {
   }
 
   CCorvane& engine;
-  CWriteFile writeFile;
   std::function<void()> frame;
   std::mt19937 random;
-  int files = 0;
   int32_t line = 0;
 };
 
@@ -173,9 +167,7 @@ class LayerHistoryReplaySeeds : public LayerHistoryReplayTest, public ::testing:
 
 TEST_P(LayerHistoryReplaySeeds, ReplayedHistoryRebuildsTheShownTree) {
   Boot("[stop]\n");
-  CRandomRun run(
-      *engine, [this](const std::string& name, const std::string& source) { game.Write(name, ReadFixture(source)); },
-      [this] { LoopFrame(); }, GetParam());
+  CRandomRun run(*engine, [this] { LoopFrame(); }, GetParam());
   for (int i = 0; i < 400; ++i) run.Step();
   run.Finish();
   LoopFrame();
@@ -224,6 +216,18 @@ TEST_F(LayerHistoryReplayTest, TheRootKeepsItsRecordThroughADeletingTween) {
   ASSERT_FALSE(ReplayLayerHistory(*engine, history));
   Commit();
   EXPECT_EQ(Front(), played);
+}
+
+TEST_F(LayerHistoryReplayTest, AnAnimationsGroupExistsBeforeItsPropertiesReplay) {
+  Boot("[anime id=g.x mode=init file=frame_a][lyprop id=g left=12][stop]\n");
+  Commit();
+  const std::vector<std::string> played = Front();
+  const CCorvane::LayerHistory history = engine->LayerTags();
+  Restart();
+  ASSERT_FALSE(ReplayLayerHistory(*engine, history));
+  Commit();
+  EXPECT_EQ(Front(), played);
+  EXPECT_TRUE(LogWith("見つかりません").empty());
 }
 
 }  // namespace
