@@ -23,9 +23,16 @@ with_display ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
 cmake --build build-asan -j "$jobs"
+# Tests that open an OpenGL context load Mesa's driver, which leaves
+# allocations behind and is unloaded before the leak check runs, so its
+# frames cannot even be named for a suppression. They run with every check
+# but the leak check; everything else runs with it.
+gl_tests='GpuGlRendererTest|SdlPresentTest'
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-window-system.supp" \
-  with_display ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  with_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$gl_tests"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  with_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -R "$gl_tests"
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
