@@ -1,43 +1,11 @@
 // The step loop over blocks that do not wait: how many blocks a frame can run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "app/startup_config.h"
-#include "base/clock.h"
-#include "base/file.h"
-#include "base/ini.h"
-#include "engine/corvane.h"
-#include "vars/dynamic_variables.h"
+#include "bench_game.h"
 
 namespace {
 
 using namespace corvane;
-
-struct CBenchGame {
-  explicit CBenchGame(const std::string& script) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    std::ofstream(folder + "/main.iet", std::ios::binary) << script;
-    CDynamicVariables& registry = CDynamicVariables::Instance();
-    registry.Clear();
-    ApplySystemIni(CIni(), registry);
-    registry.SetString("GameDataPath", folder);
-    registry.SetString("SaveDataPath", folder);
-    registry.SetString("ini.Charset", "UTF-8");
-    engine = std::make_unique<CCorvane>(std::make_shared<CFileFactory>(), clock);
-    engine->Reset();
-  }
-  ~CBenchGame() {
-    engine.reset();
-    std::filesystem::remove_all(folder);
-  }
-  std::string folder;
-  std::shared_ptr<CFixedStepClock> clock = std::make_shared<CFixedStepClock>(1);
-  std::unique_ptr<CCorvane> engine;
-};
 
 void RunScript(benchmark::State& state, const std::string& block) {
   const int blocks = 100000;
@@ -45,6 +13,7 @@ void RunScript(benchmark::State& state, const std::string& block) {
   for (int i = 0; i < blocks; ++i) script += block;
   script += "[stop]\n";
   CBenchGame game(script);
+  game.engine->Reset();
   for (auto _ : state) {
     game.engine->Caret() = CCaret("main.iet", 0);
     game.clock->NextFrame();

@@ -6,16 +6,7 @@
 // already in the read marks, where every block pays the mark lookup.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "app/startup_config.h"
-#include "base/clock.h"
-#include "base/file.h"
-#include "base/ini.h"
-#include "engine/corvane.h"
-#include "vars/dynamic_variables.h"
+#include "bench_game.h"
 
 namespace {
 
@@ -36,28 +27,8 @@ std::string SkipScript(bool allowUnread) {
   return script;
 }
 
-struct CSkipGame {
-  explicit CSkipGame(const std::string& script) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    std::ofstream(folder + "/main.iet", std::ios::binary) << script;
-    CDynamicVariables& registry = CDynamicVariables::Instance();
-    registry.Clear();
-    ApplySystemIni(CIni(), registry);
-    registry.SetString("GameDataPath", folder);
-    registry.SetString("SaveDataPath", folder);
-    registry.SetString("ini.Charset", "UTF-8");
-    engine = std::make_unique<CCorvane>(std::make_shared<CFileFactory>(), clock);
-  }
-  ~CSkipGame() {
-    engine.reset();
-    std::filesystem::remove_all(folder);
-  }
-  void Frame() {
-    clock->NextFrame();
-    engine->Input().Update(clock->Now());
-    engine->Update(clock->Now());
-  }
+struct CSkipGame : CBenchGame {
+  using CBenchGame::CBenchGame;
   // Plays from block 0 to the final stop; reports failure when it did not
   // get there with one frame per click wait (the skip stopped somewhere).
   bool PlayToStop() {
@@ -68,9 +39,6 @@ struct CSkipGame {
     }
     return true;
   }
-  std::string folder;
-  std::shared_ptr<CFixedStepClock> clock = std::make_shared<CFixedStepClock>(1);
-  std::unique_ptr<CCorvane> engine;
 };
 
 bool CountedEveryTag(CSkipGame& game) {

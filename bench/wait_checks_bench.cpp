@@ -3,48 +3,18 @@
 // cheaper checks of a timed wait.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "app/startup_config.h"
-#include "base/clock.h"
-#include "base/file.h"
-#include "base/ini.h"
-#include "engine/corvane.h"
-#include "vars/dynamic_variables.h"
+#include "bench_game.h"
 
 namespace {
 
 using namespace corvane;
 
-struct CWaitingGame {
-  explicit CWaitingGame(const std::string& script) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    std::ofstream(folder + "/main.iet", std::ios::binary) << script;
-    CDynamicVariables& registry = CDynamicVariables::Instance();
-    registry.Clear();
-    ApplySystemIni(CIni(), registry);
-    registry.SetString("GameDataPath", folder);
-    registry.SetString("SaveDataPath", folder);
-    registry.SetString("ini.Charset", "UTF-8");
-    engine = std::make_unique<CCorvane>(std::make_shared<CFileFactory>(), clock);
+// Plays the script up to its first wait.
+struct CWaitingGame : CBenchGame {
+  explicit CWaitingGame(const std::string& script) : CBenchGame(script) {
     engine->Reset();
     Frame();
   }
-  ~CWaitingGame() {
-    engine.reset();
-    std::filesystem::remove_all(folder);
-  }
-  void Frame() {
-    clock->NextFrame();
-    engine->Input().Update(clock->Now());
-    engine->Update(clock->Now());
-  }
-  std::string folder;
-  std::shared_ptr<CFixedStepClock> clock = std::make_shared<CFixedStepClock>(1);
-  std::unique_ptr<CCorvane> engine;
 };
 
 void BM_IdleClickWaitFrame(benchmark::State& state) {
