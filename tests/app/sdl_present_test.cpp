@@ -11,6 +11,7 @@
 
 #include "app/backend_sdl/sdl_platform.h"
 #include "graphics/software_surface.h"
+#include "support/scoped_environment.h"
 
 namespace corvane {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class SdlPresentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("SDL_VIDEODRIVER")) savedDriver = old;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    driver.emplace("SDL_VIDEODRIVER", "offscreen");
     CPlatformRegistry registry;
     RegisterSdlPlatform(registry);
     platform = registry.Create(kSdlPlatformName);
@@ -34,15 +34,12 @@ class SdlPresentTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     platform.reset();
-    if (savedDriver)
-      setenv("SDL_VIDEODRIVER", savedDriver->c_str(), 1);
-    else
-      unsetenv("SDL_VIDEODRIVER");
+    driver.reset();
   }
 
   std::unique_ptr<IPlatform> platform;
   std::unique_ptr<IWindow> window;
-  std::optional<std::string> savedDriver;
+  std::optional<testing::CScopedEnvironment> driver;
 };
 
 TEST_F(SdlPresentTest, BackBufferRowsReachTheWindowSurface) {

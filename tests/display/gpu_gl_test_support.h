@@ -10,6 +10,7 @@
 #include "app/backend_sdl/sdl_platform.h"
 #include "display/gpu_renderer.h"
 #include "display/gpu_surface.h"
+#include "support/scoped_environment.h"
 
 namespace corvane::testing {
 
@@ -17,8 +18,7 @@ class CGlRig {
  public:
   // Empty reason: ready. Otherwise why there is no GL renderer.
   std::string Open(int32_t width, int32_t height) {
-    if (const char* old = std::getenv("SDL_VIDEODRIVER")) savedDriver = old;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    driver.emplace("SDL_VIDEODRIVER", "offscreen");
     CPlatformRegistry registry;
     RegisterSdlPlatform(registry);
     platform = registry.Create(kSdlPlatformName);
@@ -43,10 +43,7 @@ class CGlRig {
     if (window) window->Destroy();
     window.reset();
     platform.reset();
-    if (savedDriver)
-      setenv("SDL_VIDEODRIVER", savedDriver->c_str(), 1);
-    else
-      unsetenv("SDL_VIDEODRIVER");
+    driver.reset();
   }
 
   std::unique_ptr<IPlatform> platform;
@@ -55,7 +52,7 @@ class CGlRig {
   std::unique_ptr<CGpuSurfaceFactory> factory;
 
  private:
-  std::optional<std::string> savedDriver;
+  std::optional<CScopedEnvironment> driver;
 };
 
 }  // namespace corvane::testing
