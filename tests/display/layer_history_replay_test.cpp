@@ -19,18 +19,6 @@ namespace {
 
 class LayerHistoryReplayTest : public LayerTagsTest {
  protected:
-  void TearDown() override {
-    CTweenRegistry::Instance().DeleteAllTweens();
-    LayerTagsTest::TearDown();
-    engine.reset();
-  }
-  // A frame of the main loop: input, tweens, then the interpreter.
-  void LoopFrame() {
-    clock->NextFrame();
-    engine->Input().Update(clock->Now());
-    CTweenRegistry::Instance().UpdateTweens(clock->Now());
-    engine->Update(clock->Now());
-  }
   // A fresh engine on the same game folder, as loading a save starts.
   void Restart() {
     CTweenRegistry::Instance().DeleteAllTweens();

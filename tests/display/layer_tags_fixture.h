@@ -13,6 +13,7 @@
 #include "engine/engine_fixture.h"
 #include "graphics/software_surface.h"
 #include "input/fake_input_source.h"
+#include "motion/tween_registry.h"
 
 namespace corvane::testing {
 
@@ -25,8 +26,19 @@ class LayerTagsTest : public EngineTest {
   }
 
   void TearDown() override {
+    // Tweens may hold layers of this engine: none may outlive it.
+    CTweenRegistry::Instance().DeleteAllTweens();
     if (engine) engine->Input().SetSource(nullptr);  // the mouse goes first
     EngineTest::TearDown();
+    engine.reset();
+  }
+
+  // A frame of the main loop: input, tweens, then the interpreter.
+  void LoopFrame() {
+    clock->NextFrame();
+    engine->Input().Update(clock->Now());
+    CTweenRegistry::Instance().UpdateTweens(clock->Now());
+    engine->Update(clock->Now());
   }
 
   static std::string ReadFixture(const std::string& name) {

@@ -18,18 +18,6 @@ namespace {
 
 class TransitionChecksTest : public LayerTagsTest {
  protected:
-  void TearDown() override {
-    CTweenRegistry::Instance().DeleteAllTweens();
-    LayerTagsTest::TearDown();
-    engine.reset();
-  }
-  // A frame of the main loop: input, tweens, then the interpreter.
-  void LoopFrame() {
-    clock->NextFrame();
-    engine->Input().Update(clock->Now());
-    CTweenRegistry::Instance().UpdateTweens(clock->Now());
-    engine->Update(clock->Now());
-  }
   void RunUntil(uint64_t ms) {
     while (clock->Now() < ms) LoopFrame();
   }
