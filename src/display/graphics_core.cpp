@@ -79,7 +79,8 @@ void CGraphicsCore::SetScreenTransform(float scale, float offsetX, float offsetY
   screenMatrix.Scale(scale, scale);
   screenOffsetX = offsetX;
   screenOffsetY = offsetY;
-  // Everything moves: the software backend must prepare its copies again.
+  // The picture moves: clear a couple of frames so that what the new fit
+  // leaves uncovered does not keep the old pixels.
   clearCountdown = clearCountdown < 2 ? 2 : clearCountdown;
 }
 
