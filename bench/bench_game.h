@@ -12,6 +12,7 @@
 #include "base/file.h"
 #include "base/ini.h"
 #include "engine/corvane.h"
+#include "tags/standard_tags.h"
 #include "vars/dynamic_variables.h"
 
 namespace corvane {
@@ -29,6 +30,7 @@ struct CBenchGame {
     registry.SetString("SaveDataPath", folder);
     registry.SetString("ini.Charset", "UTF-8");
     engine = std::make_unique<CCorvane>(std::make_shared<CFileFactory>(), clock);
+    RegisterStandardTags(engine->Tags());
   }
   ~CBenchGame() {
     engine.reset();

@@ -11,9 +11,9 @@
 #include "base/parse_int.h"
 #include "display/corvane_layer.h"
 #include "display/image_layer.h"
-#include "display/null_renderer.h"
+#include "render/null_renderer.h"
 #include "display/pointer_source.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 
 namespace corvane {
 namespace {

@@ -11,9 +11,9 @@
 #include "display/image_layer.h"
 
 #ifdef CORVANE_HAVE_GL_BACKEND
-#include "app/backend_sdl/sdl_platform.h"
-#include "display/gpu_renderer.h"
-#include "display/gpu_surface.h"
+#include "backends/window/sdl/sdl_platform.h"
+#include "render/gpu_renderer.h"
+#include "render/gpu_surface.h"
 
 namespace corvane {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "base/clock.h"
 #include "graphics/jpeg_loader.h"
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
 #include "graphics/mja.h"
 #include "graphics/png_loader.h"
 #include "graphics/psd_loader.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 
 namespace {
 

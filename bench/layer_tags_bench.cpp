@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "display/layer_history.h"
+#include "tags/layer/layer_history.h"
 #include "display/layer_pixels.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 
 namespace corvane {
 namespace {

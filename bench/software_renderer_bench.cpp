@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "display/image_layer.h"
-#include "display/software_blend.h"
-#include "display/software_renderer.h"
-#include "graphics/software_surface.h"
+#include "render/software_blend.h"
+#include "render/software_renderer.h"
+#include "render/software_surface.h"
 
 namespace corvane {
 namespace {

@@ -2,10 +2,10 @@
 // of scaling a screenshot to a thumbnail.
 #include <benchmark/benchmark.h>
 
-#include "display/rect.h"
-#include "display/transition_rule_mask.h"
-#include "display/transition_screenshot_scaler.h"
-#include "graphics/software_surface.h"
+#include "base/rect.h"
+#include "screen/transition_rule_mask.h"
+#include "screen/transition_screenshot_scaler.h"
+#include "render/software_surface.h"
 
 namespace corvane {
 namespace {

@@ -1,35 +1,43 @@
-# Platform backends: the only code that sees SDL and GL headers. Each backend
-# folder (src/<subsystem>/backend_sdl*/, src/<subsystem>/backend_gl*/) is
-# globbed into one static library that the program links; the engine
-# library never does.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Platform backends, src/backends/<service>/<impl>/: the only code that sees
+# SDL, OpenGL or POSIX-specific headers. Each implementation is its own
+# static library; corvane_backends registers the ones this build has, by
+# name, and the program links it. With CORVANE_SDL=OFF the engine, the
+# program and the tests build without SDL and OpenGL: headless only.
+set(CORVANE_BACKEND_TARGETS "")
+set(CORVANE_BACKEND_DEFINITIONS "")
 
-# OpenGL 3.3 core through libepoxy; the window system hands it a context
-# through IGlContext, so this library needs no SDL.
-file(GLOB_RECURSE CORVANE_BACKEND_GL_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/*/backend_gl/*.cpp)
-add_library(corvane_backend_gl STATIC ${CORVANE_BACKEND_GL_SOURCES})
-target_link_libraries(corvane_backend_gl PUBLIC corvane_engine PkgConfig::EPOXY)
-target_compile_options(corvane_backend_gl PRIVATE ${CORVANE_WARNINGS})
+function(corvane_backend name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/${folder}/*.cpp)
+  add_library(corvane_backend_${name} STATIC ${sources})
+  target_compile_options(corvane_backend_${name} PRIVATE ${CORVANE_WARNINGS})
+  target_link_libraries(corvane_backend_${name} PUBLIC ${ARGN})
+endfunction()
 
-file(GLOB_RECURSE CORVANE_BACKEND_SDL_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/*/backend_sdl/*.cpp)
-add_library(corvane_backend_sdl STATIC ${CORVANE_BACKEND_SDL_SOURCES})
-# The SDL platform creates the OpenGL device for its windows.
-target_link_libraries(corvane_backend_sdl PUBLIC corvane_engine corvane_backend_gl PkgConfig::SDL2)
-target_compile_options(corvane_backend_sdl PRIVATE ${CORVANE_WARNINGS})
-target_link_libraries(corvane PRIVATE corvane_backend_sdl corvane_backend_gl)
+if(CORVANE_SDL)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+  # OpenGL 3.3 core through libepoxy; the window system hands it a context
+  # through IGlContext, so this library needs no SDL.
+  corvane_backend(gpu_gl gpu/gl corvane_library PkgConfig::EPOXY)
+  # The SDL window system creates the OpenGL device for its windows.
+  corvane_backend(window_sdl window/sdl corvane_library corvane_backend_gpu_gl PkgConfig::SDL2)
+  list(APPEND CORVANE_BACKEND_TARGETS corvane_backend_window_sdl corvane_backend_gpu_gl)
+  list(APPEND CORVANE_BACKEND_DEFINITIONS CORVANE_HAVE_SDL_BACKEND=1 CORVANE_HAVE_GL_BACKEND=1)
+endif()
 
-# The window and renderer tests drive the backends through their SDL-free
-# headers; the GL benchmark draws through them too. The test and benchmark
-# targets are defined later, so the links are attached once the whole tree
-# has been read.
+file(GLOB CORVANE_BACKENDS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/*.cpp)
+add_library(corvane_backends STATIC ${CORVANE_BACKENDS_SOURCES})
+target_compile_options(corvane_backends PRIVATE ${CORVANE_WARNINGS})
+target_compile_definitions(corvane_backends PRIVATE ${CORVANE_BACKEND_DEFINITIONS})
+target_link_libraries(corvane_backends PUBLIC corvane_library ${CORVANE_BACKEND_TARGETS})
+
+# The tests and benchmarks drive the backends too; they are defined later,
+# so the links are attached once the whole tree has been read.
 function(corvane_attach_backends_to_tests)
   foreach(consumer corvane_tests corvane_bench)
     if(TARGET ${consumer})
-      target_link_libraries(${consumer} PRIVATE corvane_backend_sdl corvane_backend_gl)
-      target_compile_definitions(${consumer} PRIVATE CORVANE_HAVE_SDL_BACKEND=1 CORVANE_HAVE_GL_BACKEND=1)
+      target_link_libraries(${consumer} PRIVATE corvane_backends)
+      target_compile_definitions(${consumer} PRIVATE ${CORVANE_BACKEND_DEFINITIONS})
     endif()
   endforeach()
 endfunction()

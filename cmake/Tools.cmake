@@ -2,7 +2,7 @@
 # engine library; each tool lists its own sources here.
 file(GLOB CORVANE_PFS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/tools/pfs_*.cpp)
 add_executable(corvane-pfs ${CORVANE_PFS_SOURCES})
-target_link_libraries(corvane-pfs PRIVATE corvane_engine)
+target_link_libraries(corvane-pfs PRIVATE corvane_library)
 target_compile_options(corvane-pfs PRIVATE ${CORVANE_WARNINGS})
 
 # The archive tests drive the tool and decode real media through the archive

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "graphics/jpeg_loader.h"
-#include "graphics/memory_file.h"
-#include "graphics/software_surface.h"
+#include "base/memory_file.h"
+#include "render/software_surface.h"
 
 using namespace corvane;
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
 #include "graphics/mja.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 
 using namespace corvane;
 

@@ -4,7 +4,7 @@
 // it each new screen fit, which becomes the screen matrix and the letterbox
 // panels (tiled with the side picture, black without one).
 #include "app/window_renderer.h"
-#include "display/graphics_core.h"
+#include "screen/graphics_core.h"
 
 namespace corvane {
 

@@ -8,8 +8,8 @@
 
 #include "app/message_box.h"
 #include "app/window.h"
-#include "display/frame_presenter.h"
-#include "display/gpu_device.h"
+#include "render/frame_presenter.h"
+#include "render/gpu_device.h"
 #include "input/input_source.h"
 
 namespace corvane {

@@ -24,10 +24,11 @@
 #include "base/pack_archive_table.h"
 #include "base/pack_file.h"
 #include "base/parse_int.h"
-#include "display/renderer_setup.h"
+#include "render/renderer_setup.h"
 #include "engine/corvane.h"
+#include "tags/standard_tags.h"
 #include "graphics/png_loader.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "input/scripted_input.h"
 #include "input/scripted_input_source.h"
 #include "motion/tween_registry.h"
@@ -302,6 +303,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   std::unique_ptr<IInputSource> windowInput =
       options.inputFile.empty() ? platform->CreateInputSource(*window) : nullptr;
   auto engine = std::make_unique<CCorvane>(files, clock);
+  RegisterStandardTags(engine->Tags());
   engine->Input().SetSource(windowInput ? windowInput.get() : &scriptedInput);
 
   // The renderers in the order they are tried: the GPU one unless software

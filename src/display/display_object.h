@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/matrix2d.h"
-#include "display/rect.h"
+#include "base/matrix2d.h"
+#include "base/rect.h"
 
 namespace corvane {
 

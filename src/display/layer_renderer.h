@@ -4,7 +4,7 @@
 // to the renderer context it was created with.
 #include <cstdint>
 
-#include "display/matrix2d.h"
+#include "base/matrix2d.h"
 
 namespace corvane {
 

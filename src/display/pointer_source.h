@@ -2,7 +2,7 @@
 // What image layers need to know about the pointer for hit tests, pointer
 // events and dragging. The input object provides it in the engine; headless
 // runs, tests and benchmarks use CPointerState.
-#include "graphics/geometry.h"
+#include "base/geometry.h"
 
 namespace corvane {
 

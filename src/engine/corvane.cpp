@@ -6,7 +6,7 @@
 #include "base/clock.h"
 #include "base/file.h"
 #include "base/parse_int.h"
-#include "display/renderer_setup.h"
+#include "render/renderer_setup.h"
 #include "engine/system_variables.h"
 #include "input/input_pointer_source.h"
 #include "lua/lua_state.h"
@@ -43,18 +43,6 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
       saveFiles([this](const std::string& name) {
         Log(1, "%s: セーブファイルの書き込みに失敗しました。", name.c_str());
       }) {
-  RegisterControlFlowTags(tags);
-  RegisterWaitTags(tags);
-  RegisterVarTags(tags);
-  RegisterFileTags(tags);
-  RegisterInputTags(tags);
-  RegisterLayerTags(tags);
-  RegisterAnimeTags(tags);
-  RegisterTweenTags(tags);
-  RegisterTransitionTags(tags);
-  RegisterEventTags(tags);
-  RegisterPlayModeTags(tags);
-  RegisterPlaceholderTags(tags);
   variables->quoteCharacters.insert('\'');
   pointer = std::make_shared<CInputPointerSource>(*input);
 }

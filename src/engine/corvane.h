@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/graphics_core.h"
+#include "screen/graphics_core.h"
 #include "display/pointer_source.h"
 #include "engine/caret.h"
 #include "engine/engine_window.h"

@@ -29,19 +29,4 @@ class CTagTable {
   std::map<std::string, TagHandler> handlers;
 };
 
-// Registration, one function per group of tags.
-void RegisterControlFlowTags(CTagTable& table);
-void RegisterWaitTags(CTagTable& table);
-void RegisterVarTags(CTagTable& table);
-void RegisterFileTags(CTagTable& table);
-void RegisterInputTags(CTagTable& table);
-void RegisterLayerTags(CTagTable& table);
-void RegisterAnimeTags(CTagTable& table);
-void RegisterTweenTags(CTagTable& table);
-void RegisterTransitionTags(CTagTable& table);
-void RegisterEventTags(CTagTable& table);
-void RegisterPlayModeTags(CTagTable& table);
-// Tags of subsystems still to come: accepted and ignored, so scripts using them run.
-void RegisterPlaceholderTags(CTagTable& table);
-
 }  // namespace corvane

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/geometry.h"
+#include "base/geometry.h"
 #include "graphics/pixel_format.h"
 
 namespace corvane {

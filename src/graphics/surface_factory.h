@@ -1,6 +1,6 @@
 #pragma once
 // Creates empty surfaces of the active renderer's kind. The software factory
-// makes CSurface; GPU backends provide their own factory.
+// (render/software_surface.h) makes CSurface; GPU backends provide their own.
 #include <memory>
 
 #include "graphics/surface.h"
@@ -12,11 +12,6 @@ class ISurfaceFactory {
   virtual ~ISurfaceFactory() = default;
   // A new, uninitialised surface.
   virtual std::shared_ptr<ISurface> Create() = 0;
-};
-
-class CSurfaceFactory : public ISurfaceFactory {
- public:
-  std::shared_ptr<ISurface> Create() override;
 };
 
 }  // namespace corvane

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/geometry.h"
+#include "base/geometry.h"
 #include "input/input_source.h"
 
 namespace corvane {

@@ -5,7 +5,7 @@
 // code 1 is the physical left button even when the system swaps buttons.
 #include <cstdint>
 
-#include "graphics/geometry.h"
+#include "base/geometry.h"
 
 namespace corvane {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/file.h"
-#include "display/null_renderer.h"
+#include "render/null_renderer.h"
 #include "graphics/png_loader.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "support/temp_folder.h"
 
 namespace corvane {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 
 namespace corvane {
 namespace {

@@ -10,9 +10,9 @@
 #include "display/corvane_layer.h"
 #include "display/image_layer.h"
 #include "display/layer_tween.h"
-#include "display/null_renderer.h"
+#include "render/null_renderer.h"
 #include "display/pointer_source.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 
 namespace corvane::testing {
 

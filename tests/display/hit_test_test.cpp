@@ -7,7 +7,7 @@
 #include "../support/temp_folder.h"
 #include "display_test_support.h"
 #include "graphics/graphic_loaders.h"
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
 #include "graphics/png_loader.h"
 
 namespace corvane {

@@ -5,7 +5,8 @@
 #include "display/animation_layer.h"
 #include "display/surface_lease.h"
 #include "display_test_support.h"
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
+#include "render/software_surface.h"
 
 namespace corvane {
 namespace {

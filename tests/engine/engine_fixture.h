@@ -12,6 +12,7 @@
 #include "base/file.h"
 #include "base/ini.h"
 #include "engine/corvane.h"
+#include "tags/standard_tags.h"
 #include "support/temp_folder.h"
 #include "vars/dynamic_variables.h"
 
@@ -34,6 +35,7 @@ class EngineTest : public ::testing::Test {
   // Builds the engine and resets it; false when the boot script is missing.
   bool Start() {
     engine = std::make_unique<CCorvane>(std::make_shared<CFileFactory>(), clock);
+    RegisterStandardTags(engine->Tags());
     engine->Logger().SetConsole(false);
     engine->Logger().SetSink([this](const std::string& line) { log.push_back(line.substr(0, line.size() - 1)); });
     return !engine->Reset();

@@ -25,7 +25,7 @@
 
 #include "base/file.h"
 #include "graphics/png_loader.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "support/temp_folder.h"
 
 extern char** environ;

@@ -5,10 +5,10 @@
 #include "graphics/graphic_loaders.h"
 #include "graphics/image_tools.h"
 #include "graphics/jpeg_loader.h"
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
 #include "graphics/png_loader.h"
 #include "graphics/psd_loader.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "graphics/standard_loaders.h"
 #include "support/temp_folder.h"
 

@@ -4,8 +4,8 @@
 
 #include "graphics/image_tools.h"
 #include "graphics/jpeg_loader.h"
-#include "graphics/memory_file.h"
-#include "graphics/software_surface.h"
+#include "base/memory_file.h"
+#include "render/software_surface.h"
 #include "support/temp_folder.h"
 
 namespace corvane {

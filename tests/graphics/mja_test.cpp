@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "graphics/image_tools.h"
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
 #include "graphics/mja.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "support/temp_folder.h"
 
 namespace corvane {

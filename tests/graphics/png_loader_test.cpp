@@ -4,9 +4,9 @@
 #include <zlib.h>
 
 #include "graphics/image_tools.h"
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
 #include "graphics/png_loader.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "support/temp_folder.h"
 
 namespace corvane {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "graphics/image_tools.h"
-#include "graphics/memory_file.h"
+#include "base/memory_file.h"
 #include "graphics/psd_loader.h"
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "support/temp_folder.h"
 
 namespace corvane {

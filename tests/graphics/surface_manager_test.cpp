@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "base/parse_int.h"
-#include "graphics/memory_file.h"
-#include "graphics/software_surface.h"
+#include "base/memory_file.h"
+#include "render/software_surface.h"
 #include "graphics/surface_manager.h"
 
 namespace corvane {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/software_surface.h"
+#include "render/software_surface.h"
 #include "graphics/surface_factory.h"
 
 namespace corvane {

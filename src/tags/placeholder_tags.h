@@ -1,0 +1,11 @@
+#pragma once
+// The names RegisterPlaceholderTags accepts and ignores: tags of subsystems
+// still to come and tags with no effect on this platform.
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+std::vector<std::string> PlaceholderTagNames();
+
+}  // namespace corvane

@@ -1,0 +1,20 @@
+#include "tags/standard_tags.h"
+
+namespace corvane {
+
+void RegisterStandardTags(CTagTable& table) {
+  RegisterControlFlowTags(table);
+  RegisterWaitTags(table);
+  RegisterVarTags(table);
+  RegisterFileTags(table);
+  RegisterInputTags(table);
+  RegisterLayerTags(table);
+  RegisterAnimeTags(table);
+  RegisterTweenTags(table);
+  RegisterTransitionTags(table);
+  RegisterEventTags(table);
+  RegisterPlayModeTags(table);
+  RegisterPlaceholderTags(table);
+}
+
+}  // namespace corvane

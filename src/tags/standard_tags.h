@@ -1,0 +1,26 @@
+#pragma once
+// The engine's tags, registered by the program and by test fixtures into an
+// engine's tag table. The interpreter core knows none of them.
+#include "engine/tag_table.h"
+
+namespace corvane {
+
+// Every tag below, then the placeholders of tags still to come.
+void RegisterStandardTags(CTagTable& table);
+
+// Registration, one function per group of tags.
+void RegisterControlFlowTags(CTagTable& table);
+void RegisterWaitTags(CTagTable& table);
+void RegisterVarTags(CTagTable& table);
+void RegisterFileTags(CTagTable& table);
+void RegisterInputTags(CTagTable& table);
+void RegisterLayerTags(CTagTable& table);
+void RegisterAnimeTags(CTagTable& table);
+void RegisterTweenTags(CTagTable& table);
+void RegisterTransitionTags(CTagTable& table);
+void RegisterEventTags(CTagTable& table);
+void RegisterPlayModeTags(CTagTable& table);
+// Tags of subsystems still to come: accepted and ignored, so scripts using them run.
+void RegisterPlaceholderTags(CTagTable& table);
+
+}  // namespace corvane
