@@ -5,6 +5,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 function(corvane_check_layers root)
+  get_filename_component(root "${root}" ABSOLUTE)
   file(GLOB_RECURSE files RELATIVE ${root}/src ${root}/src/*.h ${root}/src/*.cpp)
   set(errors "")
   foreach(rel ${files})

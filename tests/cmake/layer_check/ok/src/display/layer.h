@@ -1,0 +1,3 @@
+#pragma once
+#include "base/rect.h"
+#include "display/layer_tween.h"
