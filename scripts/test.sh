@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test: a normal build,
-# a build under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# run of each fuzz target over its seed corpus.
+# one build under AddressSanitizer and UndefinedBehaviorSanitizer (clang)
+# that also links the fuzz targets, and a short run of each fuzz target over
+# its seed corpus. Prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+start=$(date +%s)
+last=$start
+stage() {
+  local now
+  now=$(date +%s)
+  printf '== %-34s %5ds  (total %ds)\n' "$1" $((now - last)) $((now - start))
+  last=$now
+}
+
 bash scripts/install-deps.sh
+stage "install dependencies"
 jobs=$(nproc)
 
 # The window tests need an X server: run the test suites under Xvfb. Tests
@@ -17,24 +29,35 @@ with_display() {
   fi
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The normal build: optimised as released, without debug information, which
+# only slows the build down here.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 cmake --build build -j "$jobs"
+stage "normal build"
 with_display ctest --test-dir build --output-on-failure -j "$jobs"
+stage "normal tests"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
+# One clang tree for the sanitizers and the fuzz targets: the engine
+# libraries carry the fuzzers' coverage instrumentation, which the tests
+# and the program link without harm.
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCORVANE_SANITIZE=ON -DCORVANE_FUZZ=ON -DCORVANE_BENCH=OFF
 cmake --build build-asan -j "$jobs"
+stage "sanitizer and fuzz build"
 # Tests that open an OpenGL context load Mesa's driver, which leaves
 # allocations behind and is unloaded before the leak check runs, so its
 # frames cannot even be named for a suppression. They run with every check
 # but the leak check; everything else runs with it.
-gl_tests='GpuGlRendererTest|SdlPresentTest'
+gl_tests='GpuGlRendererTest|SdlPresentTest|RendererContract.*Gl'
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-window-system.supp" \
   with_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$gl_tests"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   with_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -R "$gl_tests"
+stage "sanitizer tests"
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
-cmake --build build-fuzz -j "$jobs" --target corvane_fuzzers
-bash scripts/run-fuzz.sh build-fuzz "${CORVANE_FUZZ_SECONDS:-10}"
+bash scripts/run-fuzz.sh build-asan "${CORVANE_FUZZ_SECONDS:-10}"
+stage "fuzz runs"
