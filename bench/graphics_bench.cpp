@@ -13,10 +13,10 @@
 #include <png.h>
 
 #include "base/clock.h"
-#include "graphics/jpeg_loader.h"
+#include "graphics/jpg.h"
 #include "base/memory_file.h"
 #include "graphics/mja.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "graphics/psd_loader.h"
 #include "render/software_surface.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/jpeg_loader.h"
+#include "graphics/jpg.h"
 #include "base/memory_file.h"
 #include "render/software_surface.h"
 

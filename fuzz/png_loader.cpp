@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/memory_file.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "render/software_surface.h"
 
 using namespace corvane;

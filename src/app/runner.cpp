@@ -27,7 +27,7 @@
 #include "render/renderer_setup.h"
 #include "engine/corvane.h"
 #include "tags/standard_tags.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "render/software_surface.h"
 #include "input/scripted_input.h"
 #include "input/scripted_input_source.h"

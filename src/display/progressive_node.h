@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/child_name_order.h"
+#include "display/child_name_less.h"
 #include "display/display_object_base.h"
 
 namespace corvane {

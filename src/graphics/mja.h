@@ -9,7 +9,7 @@
 
 #include "base/clock.h"
 #include "base/file.h"
-#include "graphics/jpeg_loader.h"
+#include "graphics/jpg.h"
 #include "graphics/surface.h"
 
 namespace corvane {

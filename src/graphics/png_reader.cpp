@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "graphics/png_handles.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 
 namespace corvane {
 namespace {

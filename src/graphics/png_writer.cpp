@@ -4,7 +4,7 @@
 #include <zlib.h>
 
 #include "graphics/png_handles.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 
 namespace corvane {
 namespace {

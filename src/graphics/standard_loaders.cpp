@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "graphics/jpeg_loader.h"
-#include "graphics/png_loader.h"
+#include "graphics/jpg.h"
+#include "graphics/png.h"
 #include "graphics/psd_loader.h"
 
 namespace corvane {

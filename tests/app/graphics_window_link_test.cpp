@@ -4,7 +4,7 @@
 
 #include "base/file.h"
 #include "render/null_renderer.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "render/software_surface.h"
 #include "support/temp_folder.h"
 

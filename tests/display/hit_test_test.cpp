@@ -8,7 +8,7 @@
 #include "display_test_support.h"
 #include "graphics/graphic_loaders.h"
 #include "base/memory_file.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 
 namespace corvane {
 namespace {

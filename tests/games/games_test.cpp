@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "base/file.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "render/software_surface.h"
 #include "support/temp_folder.h"
 

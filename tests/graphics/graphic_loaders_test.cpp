@@ -4,9 +4,9 @@
 
 #include "graphics/graphic_loaders.h"
 #include "graphics/image_tools.h"
-#include "graphics/jpeg_loader.h"
+#include "graphics/jpg.h"
 #include "base/memory_file.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "graphics/psd_loader.h"
 #include "render/software_surface.h"
 #include "graphics/standard_loaders.h"

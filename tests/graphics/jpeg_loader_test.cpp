@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "graphics/image_tools.h"
-#include "graphics/jpeg_loader.h"
+#include "graphics/jpg.h"
 #include "base/memory_file.h"
 #include "render/software_surface.h"
 #include "support/temp_folder.h"

@@ -4,7 +4,7 @@
 
 #include "graphics/image_tools.h"
 #include "base/memory_file.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "render/software_surface.h"
 #include "support/temp_folder.h"
 

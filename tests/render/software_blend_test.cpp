@@ -9,7 +9,7 @@
 #include "render/software_renderer.h"
 #include "render/software_test_support.h"
 #include "base/memory_file.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 
 namespace corvane {
 namespace {

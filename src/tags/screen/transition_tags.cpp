@@ -9,7 +9,7 @@
 #include "screen/transition_screenshot_scaler.h"
 #include "engine/corvane.h"
 #include "engine/tag_table.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "render/software_surface.h"
 
 namespace corvane {

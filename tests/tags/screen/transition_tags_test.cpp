@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "base/file.h"
-#include "graphics/png_loader.h"
+#include "graphics/png.h"
 #include "render/software_surface.h"
 #include "tags/motion/tween_engine_fixture.h"
 

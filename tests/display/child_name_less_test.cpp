@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/child_name_order.h"
+#include "display/child_name_less.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "graphics/jpeg_loader.h"
+#include "graphics/jpg.h"
 
 #include "graphics/jpeg_session.h"
 

@@ -1,4 +1,4 @@
-#include "display/child_name_order.h"
+#include "display/child_name_less.h"
 
 namespace corvane {
 namespace {
