@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "base/file.h"
 #include "base/ini.h"
+#include "base/path.h"
 #include "engine/corvane.h"
 #include "tags/standard_tags.h"
 #include "vars/dynamic_variables.h"
@@ -27,6 +28,7 @@ struct CBenchGame {
     registry.Clear();
     ApplySystemIni(CIni(), registry);
     registry.SetString("GameDataPath", folder);
+    SetGameDataFolder(folder);
     registry.SetString("SaveDataPath", folder);
     registry.SetString("ini.Charset", "UTF-8");
     engine = std::make_unique<CCorvane>(std::make_shared<CFileFactory>(), clock);

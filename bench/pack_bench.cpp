@@ -79,6 +79,7 @@ CBenchFiles& Files() {
 
 void UseGameFolder(const std::string& folder) {
   CDynamicVariables::Instance().SetString("GameDataPath", folder);
+  SetGameDataFolder(folder);
   ClearPathCache();
 }
 

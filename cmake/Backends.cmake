@@ -3,6 +3,8 @@
 # static library; corvane_backends registers the ones this build has, by
 # name, and the program links it. With CORVANE_SDL=OFF the engine, the
 # program and the tests build without SDL and OpenGL: headless only.
+# The OS backend is different: base declares the host calls it needs in
+# base/os_calls.h and corvane_base links their one definition, here POSIX.
 set(CORVANE_BACKEND_TARGETS "")
 set(CORVANE_BACKEND_DEFINITIONS "")
 
@@ -12,6 +14,11 @@ function(corvane_backend name folder)
   target_compile_options(corvane_backend_${name} PRIVATE ${CORVANE_WARNINGS})
   target_link_libraries(corvane_backend_${name} PUBLIC ${ARGN})
 endfunction()
+
+# Sees only base headers and system headers, so it links nothing of the
+# engine; corvane_base links it (EngineLibraries.cmake).
+corvane_backend(os_posix os/posix)
+target_include_directories(corvane_backend_os_posix PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 if(CORVANE_SDL)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -22,7 +22,8 @@ foreach(folder ${CORVANE_LAYERS})
   set(below corvane_${folder})
 endforeach()
 
-target_link_libraries(corvane_base PUBLIC Threads::Threads)
+# The host calls declared in base/os_calls.h (defined in Backends.cmake).
+target_link_libraries(corvane_base PUBLIC corvane_backend_os_posix Threads::Threads)
 if(Iconv_FOUND AND NOT Iconv_IS_BUILT_IN)
   target_link_libraries(corvane_base PUBLIC Iconv::Iconv)
 endif()

@@ -19,12 +19,11 @@ function(corvane_check_layers root)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" target "${line}")
       if(line MATCHES "include[ \t]*\"" AND target MATCHES "^([^/]+)/")
         list(FIND CORVANE_LAYERS "${CMAKE_MATCH_1}" target_rank)
-        if(target_rank GREATER rank AND NOT rel STREQUAL "base/path.cpp")  # TEMPORARY
+        if(target_rank GREATER rank)
           string(APPEND errors "  src/${rel} includes ${target}: ${CMAKE_MATCH_1}/ lies above ${folder}/\n")
         endif()
       endif()
-      if(NOT folder STREQUAL "backends" AND target MATCHES "${CORVANE_PLATFORM_HEADER_REGEX}"
-         AND NOT rel MATCHES "^base/|^app/runner.cpp")  # TEMPORARY until the OS calls move
+      if(NOT folder STREQUAL "backends" AND target MATCHES "${CORVANE_PLATFORM_HEADER_REGEX}")
         string(APPEND errors "  src/${rel} includes the platform header ${target}: only src/backends/ may\n")
       endif()
     endforeach()

@@ -1,8 +1,5 @@
 #include "app/runner.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,9 +18,11 @@
 #include "base/clock.h"
 #include "base/file.h"
 #include "base/file_system.h"
+#include "base/os_calls.h"
 #include "base/pack_archive_table.h"
 #include "base/pack_file.h"
 #include "base/parse_int.h"
+#include "base/path.h"
 #include "render/renderer_setup.h"
 #include "engine/corvane.h"
 #include "tags/standard_tags.h"
@@ -40,13 +39,6 @@ namespace {
 constexpr const char* kStartupErrorCaption = "起動エラー";
 constexpr const char* kStartupErrorText =
     "ウィンドウの生成に失敗したか、起動スクリプトの読み込みに失敗したため、エンジンを起動できません。";
-
-std::string ExecutablePath() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  return std::string(buffer, static_cast<size_t>(n));
-}
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -198,7 +190,7 @@ int RunGame(const std::vector<std::string>& arguments) { return RunGame(argument
 
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms) {
   ArgumentMap args = ParseArguments(arguments);
-  std::string executable = ExecutablePath();
+  std::string executable = os::ExecutablePath();
   CRunOptions options;
   std::string error;
   if (ReadRunOptions(args, executable, options, error)) {
@@ -223,6 +215,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   registry.SetMap("ApplicationArguments", args);
   registry.SetString("ApplicationPath", executable);
   registry.SetString("GameDataPath", options.gameFolder);
+  SetGameDataFolder(options.gameFolder);
 
   CPackArchiveTable& archives = CPackArchiveTable::Instance();
   if (!options.pfsKey.empty()) {

@@ -1,7 +1,6 @@
 #include "base/file.h"
 
-#include <sys/stat.h>
-
+#include "base/os_calls.h"
 #include "base/path.h"
 
 namespace corvane {
@@ -52,8 +51,8 @@ bool CFile::Open(const std::string& path) {
   FILE* f = std::fopen(native.c_str(), "rb");
   if (!f) return true;
   // fopen succeeds on a directory here; only regular files are files.
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+  os::CFileStatus st;
+  if (os::StatusOfStream(f, st) || !st.regularFile) {
     std::fclose(f);
     return true;
   }

@@ -1,13 +1,11 @@
 #include "base/pack_archive_table.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "base/charset.h"
+#include "base/os_calls.h"
 #include "base/pack_disk_file.h"
 #include "base/path.h"
 
@@ -36,13 +34,12 @@ std::vector<int> ExistingVolumeNumbers(const std::string& archiveName, int chars
     std::string gameFolder = cut == 0 ? std::string("/") : archiveName.substr(0, cut);
     if (ResolveExistingPath(GameDataFolder(), gameFolder, folder, charset)) return {};
   }
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
-  if (!dir) return {};
+  std::vector<std::string> names;
+  if (os::ListFolder(folder.empty() ? "." : folder, names)) return {};
   const std::string rawKey = AsciiLower(base, charset) + ".";
   const std::string utf8Key = AsciiLower(GameTextToUtf8(base, charset), kCharsetUtf8) + ".";
   std::vector<int> numbers;
-  while (const struct dirent* entry = readdir(dir.get())) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : names) {
     for (const std::string* key : {&rawKey, &utf8Key}) {
       if (name.size() != key->size() + 3) continue;
       const char* digits = name.data() + key->size();

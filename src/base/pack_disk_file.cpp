@@ -1,18 +1,18 @@
 #include "base/pack_disk_file.h"
 
-#include <sys/stat.h>
+#include "base/os_calls.h"
 
 namespace corvane {
 
 bool IsRegularStream(FILE* stream) {
-  struct stat st {};
-  return stream != nullptr && fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode);
+  os::CFileStatus st;
+  return stream != nullptr && !os::StatusOfStream(stream, st) && st.regularFile;
 }
 
 int64_t StreamLength(FILE* stream) {
-  struct stat st {};
-  if (stream == nullptr || fstat(fileno(stream), &st) != 0) return -1;
-  return static_cast<int64_t>(st.st_size);
+  os::CFileStatus st;
+  if (stream == nullptr || os::StatusOfStream(stream, st)) return -1;
+  return st.size;
 }
 
 std::unique_ptr<CFile> CRegularFile::Clone(bool copyState) const {

@@ -1,12 +1,12 @@
 #include "base/pack_writer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "base/os_calls.h"
 #include "base/pack_header.h"
 #include "base/serializer.h"
 
@@ -117,12 +117,12 @@ bool CPackWriter::Write(const std::string& nativePath, std::string& error, const
   for (const CMember& m : members) {
     uint64_t size = m.bytes.size();
     if (!m.sourcePath.empty()) {
-      struct stat st {};
-      if (stat(m.sourcePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      os::CFileStatus st;
+      if (os::StatusOfPath(m.sourcePath, st) || !st.regularFile) {
         error = "cannot read " + m.sourcePath;
         return true;
       }
-      size = static_cast<uint64_t>(st.st_size);
+      size = static_cast<uint64_t>(st.size);
     }
     if (size > UINT32_MAX) {
       error = "member larger than 4 GB: " + m.name;

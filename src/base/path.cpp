@@ -1,31 +1,24 @@
 #include "base/path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
 #include <map>
-#include <memory>
 #include <mutex>
 
 #include "base/charset.h"
-#include "vars/dynamic_variables.h"
+#include "base/os_calls.h"
 
 namespace corvane {
 namespace {
 
 // What a cached folder listing was taken from; any change means re-reading.
 struct CFolderStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  struct timespec modified = {};
-  bool operator==(const CFolderStamp& o) const {
-    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-           modified.tv_nsec == o.modified.tv_nsec;
-  }
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
+  bool operator==(const CFolderStamp& o) const = default;
 };
 
 struct CFolderListing {
@@ -43,9 +36,9 @@ class CFolderListingCache {
   // Copies the listing of folder into names; true when it cannot be read.
   bool Names(const std::string& folder, std::vector<std::string>& names) {
     const std::string dir = folder.empty() ? std::string(".") : folder;
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
-    CFolderStamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    os::CFileStatus st;
+    if (os::StatusOfPath(dir, st) || !st.folder) return true;
+    CFolderStamp stamp{st.device, st.inode, st.size, st.modifiedSeconds, st.modifiedNanoseconds};
     std::lock_guard<std::mutex> lock(mutex);
     auto it = listings.find(dir);
     if (it != listings.end() && !it->second.racy && it->second.stamp == stamp) {
@@ -54,15 +47,9 @@ class CFolderListingCache {
     }
     CFolderListing listing;
     listing.stamp = stamp;
-    struct timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    listing.racy = now.tv_sec <= stamp.modified.tv_sec + 1;
-    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
-    if (!handle) return true;
-    while (struct dirent* entry = readdir(handle.get())) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") listing.names.push_back(std::move(name));
-    }
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    listing.racy = std::chrono::floor<std::chrono::seconds>(now).count() <= stamp.modifiedSeconds + 1;
+    if (os::ListFolder(dir, listing.names)) return true;
     // Sorted so that among several case variants the same one always wins.
     std::sort(listing.names.begin(), listing.names.end());
     names = listing.names;
@@ -85,9 +72,20 @@ CFolderListingCache& ListingCache() {
   return cache;
 }
 
+// The folder SetGameDataFolder was last given.
+struct CGameDataFolder {
+  std::mutex mutex;
+  std::string folder;
+};
+
+CGameDataFolder& GameDataFolderSetting() {
+  static CGameDataFolder setting;
+  return setting;
+}
+
 bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.empty() ? "." : path.c_str(), &st) == 0;
+  os::CFileStatus st;
+  return !os::StatusOfPath(path.empty() ? "." : path, st);
 }
 
 std::string ChildPath(const std::string& folder, const std::string& name) {
@@ -201,10 +199,18 @@ std::string NativePathForWriting(std::string_view base, std::string_view path, i
 }
 
 std::string GameDataFolder() {
-  std::string folder = CDynamicVariables::Instance().GetString("GameDataPath");
-  if (!folder.empty()) return folder;
-  std::unique_ptr<char, void (*)(void*)> cwd(getcwd(nullptr, 0), free);
-  return cwd ? std::string(cwd.get()) : std::string();
+  CGameDataFolder& setting = GameDataFolderSetting();
+  {
+    std::lock_guard<std::mutex> lock(setting.mutex);
+    if (!setting.folder.empty()) return setting.folder;
+  }
+  return os::CurrentFolder();
+}
+
+void SetGameDataFolder(const std::string& folder) {
+  CGameDataFolder& setting = GameDataFolderSetting();
+  std::lock_guard<std::mutex> lock(setting.mutex);
+  setting.folder = folder;
 }
 
 void ClearPathCache() { ListingCache().Clear(); }

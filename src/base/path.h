@@ -31,9 +31,14 @@ bool ResolveExistingPath(std::string_view base, std::string_view path, std::stri
 // the remaining components are converted to UTF-8 when they are not UTF-8.
 std::string NativePathForWriting(std::string_view base, std::string_view path, int charset = 0);
 
-// The folder every relative game path is resolved against: the registry's
-// "GameDataPath", or the process's current folder when that is empty.
+// The folder every relative game path is resolved against: the one last
+// given to SetGameDataFolder, or the process's current folder while that is
+// empty (the default).
 std::string GameDataFolder();
+
+// Sets the game-data folder, a native path; empty means the current folder.
+// Whoever publishes the registry's "GameDataPath" sets this to the same value.
+void SetGameDataFolder(const std::string& folder);
 
 // Forgets the folder listings cached for case-insensitive matching.
 void ClearPathCache();

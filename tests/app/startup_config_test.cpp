@@ -4,6 +4,7 @@
 #include "app/startup_config.h"
 #include "base/file.h"
 #include "base/ini.h"
+#include "base/path.h"
 #include "support/temp_folder.h"
 #include "vars/dynamic_variables.h"
 
@@ -12,13 +13,17 @@ namespace {
 
 class StartupConfig : public ::testing::Test {
  protected:
-  void TearDown() override { CDynamicVariables::Instance().Clear(); }
+  void TearDown() override {
+    CDynamicVariables::Instance().Clear();
+    SetGameDataFolder("");
+  }
   CDynamicVariables& registry = CDynamicVariables::Instance();
 };
 
 TEST_F(StartupConfig, DefaultsWithoutSystemIni) {
   testing::CTempFolder game;
   registry.SetString("GameDataPath", game.Path());
+  SetGameDataFolder(game.Path());
   CFileFactory files;
   LoadSystemIni(files, registry);
   EXPECT_EQ(registry.GetInt("ini.Width"), 800);

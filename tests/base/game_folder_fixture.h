@@ -1,7 +1,7 @@
 #pragma once
-// A temporary game-data folder: the registry's "GameDataPath" points at it for
-// the test and is put back afterwards, and the path layer forgets its cached
-// listings on both ends.
+// A temporary game-data folder: the path layer's game-data folder and the
+// registry's "GameDataPath" point at it for the test and are put back
+// afterwards, and the path layer forgets its cached listings on both ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,7 @@ class GameFolderTest : public ::testing::Test {
     auto& registry = CDynamicVariables::Instance();
     hadPath = !registry.TryGetString("GameDataPath", savedPath);
     registry.SetString("GameDataPath", folder.Path());
+    SetGameDataFolder(folder.Path());
     ClearPathCache();
   }
   void TearDown() override {
@@ -31,6 +32,7 @@ class GameFolderTest : public ::testing::Test {
       registry.SetString("GameDataPath", savedPath);
     else
       registry.SetString("GameDataPath", "");
+    SetGameDataFolder(hadPath ? savedPath : "");
     ClearPathCache();
   }
 

@@ -97,6 +97,7 @@ CPackGameFolder::CPackGameFolder() {
   auto& registry = CDynamicVariables::Instance();
   hadPrevious = !registry.TryGetString("GameDataPath", previous);
   registry.SetString("GameDataPath", Path());
+  SetGameDataFolder(Path());
   ClearPathCache();
 }
 
@@ -106,6 +107,7 @@ CPackGameFolder::~CPackGameFolder() {
     registry.SetString("GameDataPath", previous);
   else
     registry.SetString("GameDataPath", "");
+  SetGameDataFolder(hadPrevious ? previous : "");
   ClearPathCache();
 }
 

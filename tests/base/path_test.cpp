@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "base/charset.h"
+#include "base/file.h"
 #include "base/game_folder_fixture.h"
 
 namespace corvane {
@@ -106,6 +108,19 @@ TEST_F(ResolvePath, RelativeToGameDataFolderNotCurrentFolder) {
   std::string out;
   ASSERT_FALSE(ResolveExistingPath(GameDataFolder(), "data\\image.png", out));
   EXPECT_EQ(out, folder / "data/Image.PNG");
+}
+
+TEST(GameDataFolder, IsTheFolderLastSetOrTheCurrentFolder) {
+  testing::CTempFolder game;
+  game.Write("Boot.txt", "x");
+  SetGameDataFolder(game.Path());
+  EXPECT_EQ(GameDataFolder(), game.Path());
+  // The file layer resolves relative game paths there.
+  CFile file;
+  EXPECT_FALSE(file.Open("boot.txt"));
+  SetGameDataFolder("");
+  ClearPathCache();
+  EXPECT_EQ(GameDataFolder(), std::filesystem::current_path().string());
 }
 
 TEST_F(ResolvePath, FileCreatedAfterListingIsFound) {

@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "base/file.h"
 #include "base/ini.h"
+#include "base/path.h"
 #include "engine/corvane.h"
 #include "tags/standard_tags.h"
 #include "support/temp_folder.h"
@@ -24,13 +25,18 @@ class EngineTest : public ::testing::Test {
     CDynamicVariables& registry = CDynamicVariables::Instance();
     registry.Clear();
     registry.SetString("GameDataPath", game.Path());
+    SetGameDataFolder(game.Path());
     registry.SetString("SaveDataPath", game.Path());
     ApplySystemIni(CIni(), registry);
     registry.SetString("ini.Charset", "UTF-8");
     registry.SetInt("ini.DebugMode", 1);
     registry.SetInt("ini.DebugLevel", 1);
   }
-  void TearDown() override { CDynamicVariables::Instance().Clear(); }
+  void TearDown() override {
+    // Both game-data folders back to their defaults.
+    CDynamicVariables::Instance().Clear();
+    SetGameDataFolder("");
+  }
 
   // Builds the engine and resets it; false when the boot script is missing.
   bool Start() {

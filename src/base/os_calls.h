@@ -1,0 +1,64 @@
+#pragma once
+// The calls base makes to the host system, declared here and defined by the
+// OS backend (src/backends/os/posix/), so that base itself includes no
+// platform header. Paths are native paths, as the path layer makes them.
+// Functions that can fail return true on failure, as elsewhere in base.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::os {
+
+// What a path names, after following symbolic links.
+struct CFileStatus {
+  bool regularFile = false;
+  bool folder = false;
+  int64_t size = 0;
+  // Last modification, seconds since the epoch and the nanoseconds within.
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
+  // Together the identity of the file on this machine.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+// The status of what path names. True when it cannot be read (missing).
+bool StatusOfPath(const std::string& path, CFileStatus& out);
+
+// The status of the file behind an open stream. True when it cannot be read.
+bool StatusOfStream(FILE* stream, CFileStatus& out);
+
+// The names in a folder, without "." and "..", in the order the system lists
+// them. True when the folder cannot be read; names is then left empty.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+
+// Makes one folder (its parent must exist), with the permissions the umask
+// leaves. True on failure, including when it already exists.
+bool MakeFolder(const std::string& path);
+
+// Replaces the file at target with bytes so that a crash or a full disk never
+// leaves a half-written file: the bytes go to a fresh temporary file beside
+// it, named "<target>.tmp<pid>_<n>", which is synced, closed and renamed over
+// target; then the folder is synced so that the rename is on disk too. On
+// failure the temporary file is removed and target is untouched. The folder
+// must exist. True on failure.
+bool ReplaceFileDurably(const std::string& target, std::string_view bytes);
+
+// Removes a file (not a folder). True on failure.
+bool RemoveNativeFile(const std::string& path);
+
+// The process's current folder, absolute; empty when it cannot be read.
+std::string CurrentFolder();
+
+// The absolute path of the running program; empty when it cannot be read.
+std::string ExecutablePath();
+
+// A monotonic clock in milliseconds from an arbitrary origin.
+uint64_t MonotonicMilliseconds();
+
+// Sleeps for ms milliseconds, the whole time even when a signal arrives.
+void SleepMilliseconds(uint32_t ms);
+
+}  // namespace corvane::os
