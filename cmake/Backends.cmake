@@ -13,6 +13,10 @@ function(corvane_backend name folder)
   target_link_libraries(corvane_backend_${name} PUBLIC ${ARGN})
 endfunction()
 
+# Runs without a display: every build has it.
+corvane_backend(window_headless window/headless corvane_library)
+list(APPEND CORVANE_BACKEND_TARGETS corvane_backend_window_headless)
+
 if(CORVANE_SDL)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -12,7 +12,6 @@
 #include "app/engine_window_link.h"
 #include "app/frame_pacer.h"
 #include "app/graphics_window_link.h"
-#include "app/headless_window.h"
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/startup_config.h"
@@ -194,8 +193,6 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
   return false;
 }
 
-int RunGame(const std::vector<std::string>& arguments) { return RunGame(arguments, CPlatformRegistry()); }
-
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms) {
   ArgumentMap args = ParseArguments(arguments);
   std::string executable = ExecutablePath();
@@ -263,6 +260,11 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   const bool windowed = !options.headless && platforms.Has(kDefaultPlatformName);
   std::unique_ptr<IPlatform> platform =
       OpenPlatform(platforms, windowed ? kDefaultPlatformName : kHeadlessPlatformName);
+  if (!platform) {
+    CStandardErrorMessageBox fallback;
+    ShowStartupError(fallback);
+    return 1;
+  }
   std::unique_ptr<IMessageBox> messages = platform->CreateMessageBox();
   std::unique_ptr<IWindow> window = platform->CreateMainWindow();
 

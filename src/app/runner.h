@@ -36,7 +36,5 @@ class CPlatformRegistry;
 // Runs a game to its end in a window of the registry's default platform (or
 // headless). Returns the process exit status.
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms);
-// The same with the headless platform only.
-int RunGame(const std::vector<std::string>& arguments);
 
 }  // namespace corvane
