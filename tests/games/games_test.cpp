@@ -207,6 +207,16 @@ TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
   }
 }
 
+// The demo plays without tracing to the terminal: nothing on standard error.
+TEST(DemoGame, PlaysQuietly) {
+  CTempFolder work;
+  int status = Spawn({CORVANE_BINARY, "-headless", "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo",
+                      "-savedir", work / "save"},
+                     work / "out.txt", work / "err.txt");
+  ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+  EXPECT_EQ(ReadFile(work / "err.txt"), "");
+}
+
 // The command the README gives for looking at a frame.
 TEST(DemoGame, FrameSixtyShowsTheStage) {
   CTempFolder work;
