@@ -185,6 +185,9 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
     error = "-shot needs FRAME:FILE[,FRAME:FILE...]";
     return true;
   }
+  // From the folder the program was started in, like -dumpvars: the file
+  // layer would take a relative name from the game folder.
+  for (CScreenshotRequest& shot : options.shots) shot.file = Absolute(shot.file);
   if (const std::string* dump = get("dumpvars")) options.dumpVarsFile = Absolute(*dump);
   if (const std::string* log = get("log")) options.logFile = *log;
   if (const std::string* archive = get("archive"); archive && !archive->empty()) options.archive = Absolute(*archive);

@@ -10,7 +10,7 @@ namespace corvane {
 
 struct CScreenshotRequest {
   uint64_t frame = 0;
-  std::string file;
+  std::string file;         // absolute
 };
 
 struct CRunOptions {

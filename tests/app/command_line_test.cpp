@@ -1,6 +1,8 @@
 // The command-line rules and the runner's options.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/command_line.h"
 #include "app/runner.h"
 #include "input/scripted_input.h"
@@ -43,7 +45,7 @@ TEST(RunOptions, ReadTheContract) {
   EXPECT_EQ(options.frames, 30u);
   ASSERT_EQ(options.shots.size(), 2u);
   EXPECT_EQ(options.shots[1].frame, 20u);
-  EXPECT_EQ(options.shots[1].file, "b.png");
+  EXPECT_EQ(options.shots[1].file, (std::filesystem::current_path() / "b.png").string());
   EXPECT_EQ(options.saveFolder, "/tmp/saves");
 
   CRunOptions defaults;
@@ -55,6 +57,26 @@ TEST(RunOptions, ReadTheContract) {
     CRunOptions o;
     EXPECT_TRUE(ReadRunOptions(ParseArguments(bad), "/x/y", o, error)) << bad[0] << " " << bad[1];
   }
+}
+
+// Files and folders named on the command line are the user's, relative to
+// where the program was started, though the game's own files are relative to
+// the game folder.
+TEST(RunOptions, RelativeNamesComeFromTheWorkingFolder) {
+  const std::string here = std::filesystem::current_path().string();
+  CRunOptions options;
+  std::string error;
+  ASSERT_FALSE(ReadRunOptions(ParseArguments({"-game", "/srv/g", "-shot", "5:out/a.png,9:/abs/b.png", "-dumpvars",
+                                              "vars.txt", "-archive", "data/game.pfs", "-savedir", "saves"}),
+                              "/opt/corvane/corvane", options, error))
+      << error;
+  ASSERT_EQ(options.shots.size(), 2u);
+  EXPECT_EQ(options.shots[0].frame, 5u);
+  EXPECT_EQ(options.shots[0].file, here + "/out/a.png");
+  EXPECT_EQ(options.shots[1].file, "/abs/b.png");
+  EXPECT_EQ(options.dumpVarsFile, here + "/vars.txt");
+  EXPECT_EQ(options.archive, here + "/data/game.pfs");
+  EXPECT_EQ(options.saveFolder, here + "/saves");
 }
 
 TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {

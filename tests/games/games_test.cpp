@@ -47,10 +47,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs a program with arguments (no shell), standard output and error to files.
-int Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err) {
+// Runs a program with arguments (no shell), standard output and error to
+// files, in the folder cwd when one is given.
+int Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err,
+          const std::string& cwd = "") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char*> args;
@@ -287,6 +290,26 @@ TEST(DemoGame, ClicksRingTheBellAndTouchTheFigure) {
       EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << "missing: " << line;
     for (const std::string& line : c.absent)
       EXPECT_EQ(std::find(dump.begin(), dump.end(), line), dump.end()) << "unexpected: " << line;
+  }
+}
+
+// A relative -shot file is the user's, relative to where the program was
+// started, not to the game folder the game's own files come from.
+TEST(RunnerFiles, RelativeShotIsWrittenInTheWorkingFolder) {
+  CTempFolder work;
+  work.Write("game/main.iet", "[wait time=1000 input=0]\n");
+  fs::create_directories(work / "started-here");
+  int status = Spawn({CORVANE_BINARY, "-headless", "-game", work / "game", "-frames", "3", "-shot",
+                      "2:shots/two.png,3:three.png", "-savedir", work / "save"},
+                     work / "out.txt", work / "err.txt", work / "started-here");
+  ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+  for (const char* shot : {"shots/two.png", "three.png"}) {
+    SCOPED_TRACE(shot);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(work / "started-here") / shot));
+    EXPECT_FALSE(fs::exists(fs::path(work / "game") / shot));
+    CSurface picture;
+    ASSERT_FALSE(LoadPng(fs::path(work / "started-here") / shot, picture));
+    EXPECT_EQ(picture.GetWidth(), 800);
   }
 }
 
