@@ -12,6 +12,7 @@
 #include "app/engine_window_link.h"
 #include "app/frame_pacer.h"
 #include "app/graphics_window_link.h"
+#include "app/help_text.h"
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/startup_config.h"
@@ -198,6 +199,10 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
 
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms) {
   ArgumentMap args = ParseArguments(arguments);
+  if (std::string information = RequestedInformation(args); !information.empty()) {
+    std::fputs(information.c_str(), stdout);
+    return 0;
+  }
   std::string executable = ExecutablePath();
   CRunOptions options;
   std::string error;

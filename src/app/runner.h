@@ -34,7 +34,8 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
 class CPlatformRegistry;
 
 // Runs a game to its end in a window of the registry's default platform (or
-// headless). Returns the process exit status.
+// headless), or prints what -h/--help or --version asks for. Returns the
+// process exit status.
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms);
 
 }  // namespace corvane

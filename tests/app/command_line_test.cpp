@@ -34,6 +34,29 @@ TEST(CommandLineArguments, TakeTheNextTokenUnlessItIsAnOption) {
                          {"dumpvars", ""}}));
 }
 
+// -h, --help and --version never take the next token, in either parser: the
+// token after them stays a positional argument or an option of its own.
+TEST(CommandLineArguments, HelpAndVersionTakeNoValue) {
+  struct Case {
+    std::vector<std::string> args;
+    ArgumentMap expected;
+  } cases[] = {
+      {{"--help", "mygame"}, {{"-help", ""}, {"0", "mygame"}}},
+      {{"-h", "mygame", "-frames", "3"}, {{"h", ""}, {"0", "mygame"}, {"frames", "3"}}},
+      {{"/h", "mygame"}, {{"h", ""}, {"0", "mygame"}}},
+      {{"--version", "/srv/game"}, {{"-version", ""}, {"0", "/srv/game"}}},
+      {{"-game", "g", "--version"}, {{"game", "g"}, {"-version", ""}}},
+      // Only those names: other options keep taking a value.
+      {{"-help", "x", "--helpme", "y"}, {{"help", "x"}, {"-helpme", "y"}}},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (const std::string& arg : c.args) text += (text.empty() ? "" : " ") + arg;
+    EXPECT_EQ(ParseArguments(c.args), c.expected) << text;
+    EXPECT_EQ(ParseCommandLineText(text), c.expected) << text;
+  }
+}
+
 TEST(RunOptions, ReadTheContract) {
   CRunOptions options;
   std::string error;

@@ -20,9 +20,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
+#include "app/help_text.h"
 #include "base/file.h"
 #include "graphics/png_loader.h"
 #include "render/software_surface.h"
@@ -290,6 +292,63 @@ TEST(DemoGame, ClicksRingTheBellAndTouchTheFigure) {
       EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << "missing: " << line;
     for (const std::string& line : c.absent)
       EXPECT_EQ(std::find(dump.begin(), dump.end(), line), dump.end()) << "unexpected: " << line;
+  }
+}
+
+// The option names of the README's "Command line" table: the code spans of
+// each row's first cell ("-game DIR", "-h", "--help", ...).
+std::vector<std::string> ReadmeOptions() {
+  std::vector<std::string> options;
+  std::istringstream readme(ReadFile(fs::path(CORVANE_SOURCE_DIR) / "README.md"));
+  bool inSection = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("#", 0) == 0) inSection = line == "### Command line";
+    if (!inSection || line.rfind("| `", 0) != 0) continue;
+    std::string cell = line.substr(1, line.find('|', 1) - 1);
+    static const std::regex span("`([^`]+)`");
+    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), span); it != std::sregex_iterator(); ++it)
+      options.push_back((*it)[1]);
+  }
+  return options;
+}
+
+// -h, --help and --version answer and exit without looking for a game, even
+// with a game folder or another option after them.
+TEST(ProgramInformation, HelpAndVersionPrintAndExit) {
+  const std::vector<std::string> readmeOptions = ReadmeOptions();
+  ASSERT_GE(readmeOptions.size(), 12u);
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"--help"}, HelpText()},
+      {{"-h"}, HelpText()},
+      {{"--help", "/no/such/game"}, HelpText()},
+      {{"-headless", "-game", "/no/such/game", "-h"}, HelpText()},
+      {{"--version"}, std::string("corvane ") + CORVANE_VERSION + "\n"},
+      {{"--version", "/no/such/game", "-frames", "1"}, std::string("corvane ") + CORVANE_VERSION + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    CTempFolder work;
+    std::vector<std::string> argv = {CORVANE_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(Spawn(argv, work / "out.txt", work / "err.txt"), 0) << ReadFile(work / "err.txt");
+    const std::string out = ReadFile(work / "out.txt");
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(ReadFile(work / "err.txt"), "");
+  }
+  // The help is the README's table: every option there has an entry, at the
+  // start of a line or after "-h, ".
+  const std::string help = HelpText();
+  for (const std::string& option : readmeOptions) {
+    bool found = false;
+    for (size_t at = help.find(option); at != std::string::npos && !found; at = help.find(option, at + 1)) {
+      size_t end = at + option.size();
+      found = at >= 2 && (help.compare(at - 2, 2, "  ") == 0 || help.compare(at - 2, 2, ", ") == 0) &&
+              end < help.size() && (help[end] == ' ' || help[end] == ',' || help[end] == '\n');
+    }
+    EXPECT_TRUE(found) << "missing from --help: " << option;
   }
 }
 
