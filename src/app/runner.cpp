@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/boot_failure.h"
 #include "app/dump_vars.h"
 #include "app/engine_window_link.h"
 #include "app/frame_pacer.h"
@@ -24,6 +25,7 @@
 #include "base/pack_archive_table.h"
 #include "base/pack_file.h"
 #include "base/parse_int.h"
+#include "base/path.h"
 #include "render/renderer_setup.h"
 #include "engine/corvane.h"
 #include "tags/standard_tags.h"
@@ -241,7 +243,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   archives.SetRootArchive(ChooseRootArchive(options, executable));
 
   auto files = std::make_shared<CCorvanePackFileFactory>();
-  LoadSystemIni(*files, registry);
+  const bool unreadableIni = LoadSystemIni(*files, registry);
   archives.SetCharset(CharsetFromName(registry.GetString("ini.Charset")));
 
   if (registry.GetBool("ini.ScreenSaver")) {
@@ -286,6 +288,13 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   } else {
     clock = std::make_shared<CMonotonicClock>();
     pacer = std::make_unique<CFps>(*clock);
+  }
+
+  // Reported once the platform is open, so that a windowed run shows the box.
+  if (unreadableIni) {
+    std::fprintf(stderr, "corvane: cannot read %s\n", JoinPath(options.gameFolder, "system.ini").c_str());
+    ShowStartupError(*messages);
+    return 1;
   }
 
   CMainWindowSettings settings;
@@ -342,6 +351,10 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     return 2;
   }
   if (engine->Reset()) {
+    std::fprintf(stderr, "corvane: %s\n",
+                 DescribeBootFailure(options.gameFolder, registry.GetString("ini.Boot"), *files, archives,
+                                     !options.archive.empty())
+                     .c_str());
     ShowStartupError(*messages);
     return 1;
   }

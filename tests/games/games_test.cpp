@@ -3,8 +3,9 @@
 // A game folder holds the game itself plus what the run must produce:
 //   expected.log   the whole log, line by line (UTF-8)
 //   expected.vars  lines that must appear in the variable dump
-//   expected.exit  the exit status (default 0) and, on a second line, text
-//                  that standard error must contain
+//   expected.exit  the exit status (default 0) and, on each further line,
+//                  text that standard error must contain; {game} stands for
+//                  the copied game folder
 //   args           extra command-line arguments, one per line; {game} stands
 //                  for the copied game folder
 //   expected-frame-N.png
@@ -159,8 +160,13 @@ TEST_P(GameTest, PlaysAsExpected) {
   std::vector<std::string> exit = Lines(ReadFile(source / "expected.exit"));
   int expectedStatus = exit.empty() ? 0 : std::stoi(exit[0]);
   EXPECT_EQ(status, expectedStatus) << ReadFile(work / "stderr.txt");
-  if (exit.size() > 1)
-    EXPECT_NE(ReadFile(work / "stderr.txt").find(exit[1]), std::string::npos) << ReadFile(work / "stderr.txt");
+  for (size_t i = 1; i < exit.size(); ++i) {
+    std::string wanted = exit[i];
+    // The program names the game folder as it resolved it.
+    if (size_t at = wanted.find("{game}"); at != std::string::npos)
+      wanted.replace(at, 6, fs::weakly_canonical(game).string());
+    EXPECT_NE(ReadFile(work / "stderr.txt").find(wanted), std::string::npos) << ReadFile(work / "stderr.txt");
+  }
 
   if (fs::exists(source / "expected.log"))
     EXPECT_EQ(Lines(ReadFile(work / "run.log")), Lines(ReadFile(source / "expected.log")));
