@@ -20,6 +20,10 @@ endfunction()
 corvane_backend(os_posix os/posix)
 target_include_directories(corvane_backend_os_posix PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
+# Runs without a display: every build has it.
+corvane_backend(window_headless window/headless corvane_library)
+list(APPEND CORVANE_BACKEND_TARGETS corvane_backend_window_headless)
+
 if(CORVANE_SDL)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -31,6 +31,8 @@ endif()
 pkg_check_modules(CORVANE_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
 target_link_libraries(corvane_graphics PUBLIC PkgConfig::CORVANE_IMAGE_LIBS)
 target_link_libraries(corvane_lua PUBLIC PkgConfig::LUA)
+# corvane --version prints the project version.
+target_compile_definitions(corvane_app PRIVATE CORVANE_VERSION="${PROJECT_VERSION}")
 
 add_library(corvane_library INTERFACE)
 target_link_libraries(corvane_library INTERFACE ${below})

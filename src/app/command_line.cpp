@@ -9,6 +9,8 @@ bool IsOptionToken(std::string_view token) {
   return false;
 }
 
+bool IsValuelessOption(std::string_view name) { return name == "h" || name == "-help" || name == "-version"; }
+
 ArgumentMap ParseCommandLineText(std::string_view text) {
   ArgumentMap result;
   size_t i = 0;
@@ -43,7 +45,7 @@ ArgumentMap ParseCommandLineText(std::string_view text) {
       std::string name(token.substr(1));
       i += token.size();
       skipSpaces();
-      if (i >= text.size() || IsOptionToken(tokenAt(i))) {
+      if (i >= text.size() || IsOptionToken(tokenAt(i)) || IsValuelessOption(name)) {
         result[name] = "";
       } else {
         result[name] = readValue();
@@ -61,7 +63,7 @@ ArgumentMap ParseArguments(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (IsOptionToken(args[i])) {
       std::string name = args[i].substr(1);
-      if (i + 1 < args.size() && !IsOptionToken(args[i + 1]))
+      if (i + 1 < args.size() && !IsOptionToken(args[i + 1]) && !IsValuelessOption(name))
         result[name] = args[++i];
       else
         result[name] = "";

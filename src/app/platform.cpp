@@ -2,13 +2,7 @@
 
 #include <cstdio>
 
-#include "app/headless_window.h"
-
 namespace corvane {
-
-CPlatformRegistry::CPlatformRegistry() {
-  Register(kHeadlessPlatformName, [] { return std::make_unique<CHeadlessPlatform>(); });
-}
 
 bool CPlatformRegistry::Register(const std::string& name, Factory factory) {
   if (!factory || factories.count(name)) return true;
@@ -29,11 +23,16 @@ std::unique_ptr<IPlatform> OpenPlatform(const CPlatformRegistry& registry, const
   } else if (!platform->Open(error)) {
     return platform;
   }
-  std::fprintf(stderr, "corvane: cannot open a window with %s (%s); running without a window\n", name.c_str(),
+  if (name != kHeadlessPlatformName) {
+    std::fprintf(stderr, "corvane: cannot open a window with %s (%s); running without a window\n", name.c_str(),
+                 error.c_str());
+    platform = registry.Create(kHeadlessPlatformName);
+    error = platform ? "" : "no such window backend";
+    if (platform && !platform->Open(error)) return platform;
+  }
+  std::fprintf(stderr, "corvane: cannot open the %s window backend either (%s)\n", kHeadlessPlatformName,
                error.c_str());
-  platform = registry.Create(kHeadlessPlatformName);
-  platform->Open(error);
-  return platform;
+  return nullptr;
 }
 
 }  // namespace corvane

@@ -16,6 +16,9 @@ namespace corvane {
 
 // The platform a run without -headless asks for first.
 inline constexpr const char* kDefaultPlatformName = "sdl";
+// The platform of -headless runs, and the one to fall back on when a window
+// cannot be opened. The backends register it like any other.
+inline constexpr const char* kHeadlessPlatformName = "headless";
 
 class IPlatform {
  public:
@@ -39,8 +42,6 @@ class CPlatformRegistry {
  public:
   using Factory = std::function<std::unique_ptr<IPlatform>()>;
 
-  // The headless platform is always there.
-  CPlatformRegistry();
   // Returns true when the name is taken or the factory is empty.
   bool Register(const std::string& name, Factory factory);
   bool Has(const std::string& name) const { return factories.count(name) != 0; }
@@ -52,7 +53,8 @@ class CPlatformRegistry {
 };
 
 // Opens the named platform; when that fails or the name is unknown, says so
-// on standard error and opens the headless one, which always works.
+// on standard error and opens the headless one. Null when the registry has
+// no headless platform either.
 std::unique_ptr<IPlatform> OpenPlatform(const CPlatformRegistry& registry, const std::string& name);
 
 }  // namespace corvane

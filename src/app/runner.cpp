@@ -5,11 +5,12 @@
 #include <memory>
 #include <system_error>
 
+#include "app/boot_failure.h"
 #include "app/dump_vars.h"
 #include "app/engine_window_link.h"
 #include "app/frame_pacer.h"
 #include "app/graphics_window_link.h"
-#include "app/headless_window.h"
+#include "app/help_text.h"
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/startup_config.h"
@@ -178,6 +179,9 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
     error = "-shot needs FRAME:FILE[,FRAME:FILE...]";
     return true;
   }
+  // From the folder the program was started in, like -dumpvars: the file
+  // layer would take a relative name from the game folder.
+  for (CScreenshotRequest& shot : options.shots) shot.file = Absolute(shot.file);
   if (const std::string* dump = get("dumpvars")) options.dumpVarsFile = Absolute(*dump);
   if (const std::string* log = get("log")) options.logFile = *log;
   if (const std::string* archive = get("archive"); archive && !archive->empty()) options.archive = Absolute(*archive);
@@ -186,10 +190,12 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
   return false;
 }
 
-int RunGame(const std::vector<std::string>& arguments) { return RunGame(arguments, CPlatformRegistry()); }
-
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms) {
   ArgumentMap args = ParseArguments(arguments);
+  if (std::string information = RequestedInformation(args); !information.empty()) {
+    std::fputs(information.c_str(), stdout);
+    return 0;
+  }
   std::string executable = os::ExecutablePath();
   CRunOptions options;
   std::string error;
@@ -229,7 +235,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   archives.SetRootArchive(ChooseRootArchive(options, executable));
 
   auto files = std::make_shared<CCorvanePackFileFactory>();
-  LoadSystemIni(*files, registry);
+  const bool unreadableIni = LoadSystemIni(*files, registry);
   archives.SetCharset(CharsetFromName(registry.GetString("ini.Charset")));
 
   if (registry.GetBool("ini.ScreenSaver")) {
@@ -256,6 +262,11 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   const bool windowed = !options.headless && platforms.Has(kDefaultPlatformName);
   std::unique_ptr<IPlatform> platform =
       OpenPlatform(platforms, windowed ? kDefaultPlatformName : kHeadlessPlatformName);
+  if (!platform) {
+    CStandardErrorMessageBox fallback;
+    ShowStartupError(fallback);
+    return 1;
+  }
   std::unique_ptr<IMessageBox> messages = platform->CreateMessageBox();
   std::unique_ptr<IWindow> window = platform->CreateMainWindow();
 
@@ -269,6 +280,13 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   } else {
     clock = std::make_shared<CMonotonicClock>();
     pacer = std::make_unique<CFps>(*clock);
+  }
+
+  // Reported once the platform is open, so that a windowed run shows the box.
+  if (unreadableIni) {
+    std::fprintf(stderr, "corvane: cannot read %s\n", JoinPath(options.gameFolder, "system.ini").c_str());
+    ShowStartupError(*messages);
+    return 1;
   }
 
   CMainWindowSettings settings;
@@ -325,6 +343,10 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     return 2;
   }
   if (engine->Reset()) {
+    std::fprintf(stderr, "corvane: %s\n",
+                 DescribeBootFailure(options.gameFolder, registry.GetString("ini.Boot"), *files, archives,
+                                     !options.archive.empty())
+                     .c_str());
     ShowStartupError(*messages);
     return 1;
   }

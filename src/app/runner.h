@@ -10,7 +10,7 @@ namespace corvane {
 
 struct CScreenshotRequest {
   uint64_t frame = 0;
-  std::string file;
+  std::string file;         // absolute
 };
 
 struct CRunOptions {
@@ -34,9 +34,8 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
 class CPlatformRegistry;
 
 // Runs a game to its end in a window of the registry's default platform (or
-// headless). Returns the process exit status.
+// headless), or prints what -h/--help or --version asks for. Returns the
+// process exit status.
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms);
-// The same with the headless platform only.
-int RunGame(const std::vector<std::string>& arguments);
 
 }  // namespace corvane

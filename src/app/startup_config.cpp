@@ -68,15 +68,23 @@ void ApplySystemIni(const CIni& ini, CDynamicVariables& registry) {
   }
 }
 
-void LoadSystemIni(CFileFactory& files, CDynamicVariables& registry) {
+bool LoadSystemIni(CFileFactory& files, CDynamicVariables& registry) {
   CIni ini;
+  bool unreadable = false;
   std::unique_ptr<CFile> file = files.Create();
   if (!file->Open("system.ini")) {
     std::string text;
-    if (!file->ReadAll(text)) ini.Parse(text);
+    unreadable = file->ReadAll(text);
+    if (!unreadable) ini.Parse(text);
     file->Close();
+  } else {
+    // A name that resolves but does not open is a folder or a file without
+    // read permission, not a game without configuration.
+    std::string native;
+    unreadable = !ResolveExistingPath(GameDataFolder(), "system.ini", native);
   }
   ApplySystemIni(ini, registry);
+  return unreadable;
 }
 
 std::string SpecialFolderPath(int csidl) {

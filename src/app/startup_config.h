@@ -12,7 +12,9 @@ class CDynamicVariables;
 // Stores every default, then each key of section WINDOWS in table order.
 void ApplySystemIni(const CIni& ini, CDynamicVariables& registry);
 // Opens "system.ini" through the factory; a missing file leaves the defaults.
-void LoadSystemIni(CFileFactory& files, CDynamicVariables& registry);
+// Returns true when the file is there but cannot be read (the defaults are
+// left then too).
+bool LoadSystemIni(CFileFactory& files, CDynamicVariables& registry);
 
 // The folder of a Windows special-folder number on this machine (XDG).
 std::string SpecialFolderPath(int csidl);

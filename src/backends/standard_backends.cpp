@@ -1,5 +1,7 @@
 #include "backends/standard_backends.h"
 
+#include "backends/window/headless/headless_platform.h"
+
 #ifdef CORVANE_HAVE_SDL_BACKEND
 #include "backends/window/sdl/sdl_platform.h"
 #endif
@@ -7,10 +9,9 @@
 namespace corvane {
 
 void RegisterStandardBackends(CPlatformRegistry& platforms) {
+  RegisterHeadlessPlatform(platforms);
 #ifdef CORVANE_HAVE_SDL_BACKEND
   RegisterSdlPlatform(platforms);
-#else
-  (void)platforms;
 #endif
 }
 

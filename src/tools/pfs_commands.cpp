@@ -134,13 +134,14 @@ int PfsCreate(const CPfsOptions& options, const std::string& archive, const std:
   std::vector<std::pair<std::string, std::string>> files;  // member name, native path
   for (const std::string& input : inputs) {
     std::error_code ec;
-    fs::path root(input);
+    // An absolute input replaces the folder.
+    fs::path root = fs::path(options.folder) / input;
     if (fs::is_regular_file(root, ec)) {
-      files.emplace_back(root.filename().string(), input);
+      files.emplace_back(root.filename().string(), root.string());
       continue;
     }
     if (!fs::is_directory(root, ec)) {
-      std::fprintf(stderr, "corvane-pfs: %s is neither a file nor a folder\n", input.c_str());
+      std::fprintf(stderr, "corvane-pfs: %s is neither a file nor a folder\n", root.c_str());
       return 1;
     }
     std::vector<std::pair<std::string, std::string>> found;
@@ -152,7 +153,7 @@ int PfsCreate(const CPfsOptions& options, const std::string& archive, const std:
       found.emplace_back(name, it->path().string());
     }
     if (ec) {
-      std::fprintf(stderr, "corvane-pfs: cannot read folder %s: %s\n", input.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "corvane-pfs: cannot read folder %s: %s\n", root.c_str(), ec.message().c_str());
       return 1;
     }
     std::sort(found.begin(), found.end());
@@ -265,7 +266,7 @@ int PfsExtract(const CPfsOptions& options, const std::string& path, const std::v
       status = 1;
       continue;
     }
-    fs::path target(options.outputFolder);
+    fs::path target(options.folder);
     for (const std::string& part : parts) target /= part;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);

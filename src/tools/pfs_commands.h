@@ -19,7 +19,10 @@ struct CPfsOptions {
   EPfsNames names = EPfsNames::kBytes;
   bool quiet = false;
   bool longList = false;
-  std::string outputFolder = ".";
+  // -C: create reads its relative inputs from here and names members as if
+  // run in it; extract writes below it. The archive itself stays relative to
+  // the working folder.
+  std::string folder = ".";
 };
 
 // Each returns the process exit code: 0 success, 1 failure (message on stderr).

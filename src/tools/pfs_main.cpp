@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "  --exe FILE           create: append the archive to this Windows executable\n"
     "  --start-in-tail      create: record the archive's start in the last four bytes\n"
     "  --names bytes|cp932  member names as stored (default) or Shift_JIS, shown as UTF-8\n"
-    "  -C DIR               extract: output folder (default .)\n"
+    "  -C DIR               create: read the inputs in DIR; extract: output folder (default .)\n"
     "  -l                   list: long format\n"
     "  -q, --quiet          no progress bar and no summary\n";
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     } else if (arg == "-C") {
       const char* v = value("folder");
       if (!v) return Usage("-C needs a folder");
-      options.outputFolder = v;
+      options.folder = v;
     } else if (arg == "-l") {
       options.longList = true;
     } else if (arg == "-q" || arg == "--quiet") {

@@ -1,6 +1,8 @@
 // The command-line rules and the runner's options.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/command_line.h"
 #include "app/runner.h"
 #include "input/scripted_input.h"
@@ -32,6 +34,29 @@ TEST(CommandLineArguments, TakeTheNextTokenUnlessItIsAnOption) {
                          {"dumpvars", ""}}));
 }
 
+// -h, --help and --version never take the next token, in either parser: the
+// token after them stays a positional argument or an option of its own.
+TEST(CommandLineArguments, HelpAndVersionTakeNoValue) {
+  struct Case {
+    std::vector<std::string> args;
+    ArgumentMap expected;
+  } cases[] = {
+      {{"--help", "mygame"}, {{"-help", ""}, {"0", "mygame"}}},
+      {{"-h", "mygame", "-frames", "3"}, {{"h", ""}, {"0", "mygame"}, {"frames", "3"}}},
+      {{"/h", "mygame"}, {{"h", ""}, {"0", "mygame"}}},
+      {{"--version", "/srv/game"}, {{"-version", ""}, {"0", "/srv/game"}}},
+      {{"-game", "g", "--version"}, {{"game", "g"}, {"-version", ""}}},
+      // Only those names: other options keep taking a value.
+      {{"-help", "x", "--helpme", "y"}, {{"help", "x"}, {"-helpme", "y"}}},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (const std::string& arg : c.args) text += (text.empty() ? "" : " ") + arg;
+    EXPECT_EQ(ParseArguments(c.args), c.expected) << text;
+    EXPECT_EQ(ParseCommandLineText(text), c.expected) << text;
+  }
+}
+
 TEST(RunOptions, ReadTheContract) {
   CRunOptions options;
   std::string error;
@@ -43,7 +68,7 @@ TEST(RunOptions, ReadTheContract) {
   EXPECT_EQ(options.frames, 30u);
   ASSERT_EQ(options.shots.size(), 2u);
   EXPECT_EQ(options.shots[1].frame, 20u);
-  EXPECT_EQ(options.shots[1].file, "b.png");
+  EXPECT_EQ(options.shots[1].file, (std::filesystem::current_path() / "b.png").string());
   EXPECT_EQ(options.saveFolder, "/tmp/saves");
 
   CRunOptions defaults;
@@ -55,6 +80,26 @@ TEST(RunOptions, ReadTheContract) {
     CRunOptions o;
     EXPECT_TRUE(ReadRunOptions(ParseArguments(bad), "/x/y", o, error)) << bad[0] << " " << bad[1];
   }
+}
+
+// Files and folders named on the command line are the user's, relative to
+// where the program was started, though the game's own files are relative to
+// the game folder.
+TEST(RunOptions, RelativeNamesComeFromTheWorkingFolder) {
+  const std::string here = std::filesystem::current_path().string();
+  CRunOptions options;
+  std::string error;
+  ASSERT_FALSE(ReadRunOptions(ParseArguments({"-game", "/srv/g", "-shot", "5:out/a.png,9:/abs/b.png", "-dumpvars",
+                                              "vars.txt", "-archive", "data/game.pfs", "-savedir", "saves"}),
+                              "/opt/corvane/corvane", options, error))
+      << error;
+  ASSERT_EQ(options.shots.size(), 2u);
+  EXPECT_EQ(options.shots[0].frame, 5u);
+  EXPECT_EQ(options.shots[0].file, here + "/out/a.png");
+  EXPECT_EQ(options.shots[1].file, "/abs/b.png");
+  EXPECT_EQ(options.dumpVarsFile, here + "/vars.txt");
+  EXPECT_EQ(options.archive, here + "/data/game.pfs");
+  EXPECT_EQ(options.saveFolder, here + "/saves");
 }
 
 TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/headless_window.h"
+#include "backends/window/headless/headless_window.h"
 #include "input/input.h"
 
 namespace corvane {

@@ -54,6 +54,33 @@ TEST_F(StartupConfig, ValuesFollowTheFileRules) {
   EXPECT_EQ(registry.GetInt("ini.Height"), 500);
 }
 
+// Only a system.ini that is there but cannot be read is a failure; a game
+// without one plays with the defaults.
+TEST_F(StartupConfig, UnreadableSystemIniIsReported) {
+  struct Case {
+    const char* name;
+    const char* file;  // null: no system.ini; "/": a folder of that name
+    bool unreadable;
+    int32_t width;
+  } cases[] = {
+      {"missing", nullptr, false, 800},
+      {"readable", "[WINDOWS]\nWIDTH=320\n", false, 320},
+      {"a folder", "/", true, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::CTempFolder game;
+    if (c.file && std::string(c.file) == "/")
+      game.Write("system.ini/inside", "[WINDOWS]\nWIDTH=320\n");
+    else if (c.file)
+      game.Write("system.ini", c.file);
+    registry.SetString("GameDataPath", game.Path());
+    CFileFactory files;
+    EXPECT_EQ(LoadSystemIni(files, registry), c.unreadable);
+    EXPECT_EQ(registry.GetInt("ini.Width"), c.width);
+  }
+}
+
 TEST_F(StartupConfig, SaveFolderIsCreatedBelowTheGameOrASpecialFolder) {
   testing::CTempFolder game;
   EXPECT_EQ(ResolveSaveFolder(game.Path(), "", -1), game.Path());

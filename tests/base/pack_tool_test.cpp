@@ -3,6 +3,9 @@
 // error, and extraction never writes outside the output folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "base/pack_file.h"
 #include "base/pack_test_support.h"
 
@@ -137,6 +140,71 @@ TEST_F(PackToolTest, UsageErrors) {
                        out),
             1);
 }
+
+// -C names the folder create reads its relative inputs in, as extract writes
+// below it; members are named as if the tool ran there.
+TEST_F(PackToolTest, CreateReadsItsInputsInTheFolderGivenByC) {
+  struct Case {
+    std::string inputs;
+    const char* expected;
+  } cases[] = {
+      {".", "image\\bg\\a.png\nscript\\main.iet\nsystem.ini\n"},
+      {"script", "main.iet\n"},
+      {"system.ini image", "system.ini\nbg\\a.png\n"},
+      // An absolute input is where it says, whatever the folder.
+      {ShellQuote(source / "script"), "main.iet\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputs);
+    std::string archive = work / "c.pfs";
+    std::string out;
+    // Run elsewhere, so that reading the working folder cannot pass.
+    ASSERT_EQ(RunCapture("cd " + ShellQuote(work.Path()) + " && " +
+                             Tool("create -q c.pfs -C " + ShellQuote(source.Path()) + " " + c.inputs + " 2>&1"),
+                         out),
+              0)
+        << out;
+    ASSERT_EQ(RunCapture(Tool("list " + ShellQuote(archive)), out), 0);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+#if defined(CORVANE_BINARY) && defined(CORVANE_SOURCE_DIR)
+
+// The README's archive example, word for word, makes an archive the program
+// plays from a game folder that holds nothing else.
+TEST(PackToolReadme, ArchiveExamplePlays) {
+  const std::string example = "build/corvane-pfs create -v 2 game.pfs -C mygame .";
+  ASSERT_NE(testing::ReadNativeFile(std::string(CORVANE_SOURCE_DIR) + "/README.md").find("    " + example + "\n"),
+            std::string::npos)
+      << "the README no longer shows: " << example;
+  CTempFolder work;
+  work.Write("mygame/system.ini", "[WINDOWS]\nCHARSET=UTF-8\nWIDTH=320\nHEIGHT=240\n");
+  work.Write("mygame/main.iet", "[var name=t.from data=\"the archive\"]\n");
+  std::string command = example;
+  command.replace(0, std::string("build/corvane-pfs").size(), ShellQuote(CORVANE_PFS_TOOL));
+  std::string out;
+  ASSERT_EQ(RunCapture("cd " + ShellQuote(work.Path()) + " && " + command + " 2>&1", out), 0) << out;
+  ASSERT_EQ(RunCapture(Tool("list " + ShellQuote(work / "game.pfs")), out), 0);
+  EXPECT_EQ(out, "main.iet\nsystem.ini\n");
+
+  std::filesystem::create_directories(work / "play");
+  std::filesystem::rename(work / "game.pfs", work / "play/game.pfs");
+  ASSERT_EQ(RunCapture("cd " + ShellQuote(work.Path()) + " && " + ShellQuote(CORVANE_BINARY) +
+                           " -headless -game play -archive play/game.pfs -frames 5 -savedir save"
+                           " -dumpvars vars.txt 2>&1",
+                       out),
+            0)
+      << out;
+  const std::string dump = work.Read("vars.txt");
+  EXPECT_NE(("\n" + dump).find("\nt.from=the archive\n"), std::string::npos) << dump;
+  std::vector<std::string> played;
+  for (const auto& entry : std::filesystem::directory_iterator(work / "play"))
+    played.push_back(entry.path().filename().string());
+  EXPECT_EQ(played, std::vector<std::string>{"game.pfs"});
+}
+
+#endif
 
 }  // namespace
 }  // namespace corvane

@@ -3,8 +3,9 @@
 // A game folder holds the game itself plus what the run must produce:
 //   expected.log   the whole log, line by line (UTF-8)
 //   expected.vars  lines that must appear in the variable dump
-//   expected.exit  the exit status (default 0) and, on a second line, text
-//                  that standard error must contain
+//   expected.exit  the exit status (default 0) and, on each further line,
+//                  text that standard error must contain; {game} stands for
+//                  the copied game folder
 //   args           extra command-line arguments, one per line; {game} stands
 //                  for the copied game folder
 //   expected-frame-N.png
@@ -20,9 +21,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
+#include "app/help_text.h"
 #include "base/file.h"
 #include "graphics/png.h"
 #include "render/software_surface.h"
@@ -47,10 +50,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs a program with arguments (no shell), standard output and error to files.
-int Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err) {
+// Runs a program with arguments (no shell), standard output and error to
+// files, in the folder cwd when one is given.
+int Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err,
+          const std::string& cwd = "") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char*> args;
@@ -154,8 +160,13 @@ TEST_P(GameTest, PlaysAsExpected) {
   std::vector<std::string> exit = Lines(ReadFile(source / "expected.exit"));
   int expectedStatus = exit.empty() ? 0 : std::stoi(exit[0]);
   EXPECT_EQ(status, expectedStatus) << ReadFile(work / "stderr.txt");
-  if (exit.size() > 1)
-    EXPECT_NE(ReadFile(work / "stderr.txt").find(exit[1]), std::string::npos) << ReadFile(work / "stderr.txt");
+  for (size_t i = 1; i < exit.size(); ++i) {
+    std::string wanted = exit[i];
+    // The program names the game folder as it resolved it.
+    if (size_t at = wanted.find("{game}"); at != std::string::npos)
+      wanted.replace(at, 6, fs::weakly_canonical(game).string());
+    EXPECT_NE(ReadFile(work / "stderr.txt").find(wanted), std::string::npos) << ReadFile(work / "stderr.txt");
+  }
 
   if (fs::exists(source / "expected.log"))
     EXPECT_EQ(Lines(ReadFile(work / "run.log")), Lines(ReadFile(source / "expected.log")));
@@ -205,6 +216,16 @@ TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
     // Nobody clicked, so the bell never rang.
     EXPECT_EQ(std::find(dump.begin(), dump.end(), "t.rang=1"), dump.end());
   }
+}
+
+// The demo plays without tracing to the terminal: nothing on standard error.
+TEST(DemoGame, PlaysQuietly) {
+  CTempFolder work;
+  int status = Spawn({CORVANE_BINARY, "-headless", "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo",
+                      "-savedir", work / "save"},
+                     work / "out.txt", work / "err.txt");
+  ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+  EXPECT_EQ(ReadFile(work / "err.txt"), "");
 }
 
 // The command the README gives for looking at a frame.
@@ -277,6 +298,83 @@ TEST(DemoGame, ClicksRingTheBellAndTouchTheFigure) {
       EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << "missing: " << line;
     for (const std::string& line : c.absent)
       EXPECT_EQ(std::find(dump.begin(), dump.end(), line), dump.end()) << "unexpected: " << line;
+  }
+}
+
+// The option names of the README's "Command line" table: the code spans of
+// each row's first cell ("-game DIR", "-h", "--help", ...).
+std::vector<std::string> ReadmeOptions() {
+  std::vector<std::string> options;
+  std::istringstream readme(ReadFile(fs::path(CORVANE_SOURCE_DIR) / "README.md"));
+  bool inSection = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("#", 0) == 0) inSection = line == "### Command line";
+    if (!inSection || line.rfind("| `", 0) != 0) continue;
+    std::string cell = line.substr(1, line.find('|', 1) - 1);
+    static const std::regex span("`([^`]+)`");
+    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), span); it != std::sregex_iterator(); ++it)
+      options.push_back((*it)[1]);
+  }
+  return options;
+}
+
+// -h, --help and --version answer and exit without looking for a game, even
+// with a game folder or another option after them.
+TEST(ProgramInformation, HelpAndVersionPrintAndExit) {
+  const std::vector<std::string> readmeOptions = ReadmeOptions();
+  ASSERT_GE(readmeOptions.size(), 12u);
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"--help"}, HelpText()},
+      {{"-h"}, HelpText()},
+      {{"--help", "/no/such/game"}, HelpText()},
+      {{"-headless", "-game", "/no/such/game", "-h"}, HelpText()},
+      {{"--version"}, std::string("corvane ") + CORVANE_VERSION + "\n"},
+      {{"--version", "/no/such/game", "-frames", "1"}, std::string("corvane ") + CORVANE_VERSION + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    CTempFolder work;
+    std::vector<std::string> argv = {CORVANE_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(Spawn(argv, work / "out.txt", work / "err.txt"), 0) << ReadFile(work / "err.txt");
+    const std::string out = ReadFile(work / "out.txt");
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(ReadFile(work / "err.txt"), "");
+  }
+  // The help is the README's table: every option there has an entry, at the
+  // start of a line or after "-h, ".
+  const std::string help = HelpText();
+  for (const std::string& option : readmeOptions) {
+    bool found = false;
+    for (size_t at = help.find(option); at != std::string::npos && !found; at = help.find(option, at + 1)) {
+      size_t end = at + option.size();
+      found = at >= 2 && (help.compare(at - 2, 2, "  ") == 0 || help.compare(at - 2, 2, ", ") == 0) &&
+              end < help.size() && (help[end] == ' ' || help[end] == ',' || help[end] == '\n');
+    }
+    EXPECT_TRUE(found) << "missing from --help: " << option;
+  }
+}
+
+// A relative -shot file is the user's, relative to where the program was
+// started, not to the game folder the game's own files come from.
+TEST(RunnerFiles, RelativeShotIsWrittenInTheWorkingFolder) {
+  CTempFolder work;
+  work.Write("game/main.iet", "[wait time=1000 input=0]\n");
+  fs::create_directories(work / "started-here");
+  int status = Spawn({CORVANE_BINARY, "-headless", "-game", work / "game", "-frames", "3", "-shot",
+                      "2:shots/two.png,3:three.png", "-savedir", work / "save"},
+                     work / "out.txt", work / "err.txt", work / "started-here");
+  ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+  for (const char* shot : {"shots/two.png", "three.png"}) {
+    SCOPED_TRACE(shot);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(work / "started-here") / shot));
+    EXPECT_FALSE(fs::exists(fs::path(work / "game") / shot));
+    CSurface picture;
+    ASSERT_FALSE(LoadPng(fs::path(work / "started-here") / shot, picture));
+    EXPECT_EQ(picture.GetWidth(), 800);
   }
 }
 

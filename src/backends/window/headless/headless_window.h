@@ -2,15 +2,12 @@
 // The window of runs without a display: it remembers what a real window
 // would be asked, has no frame and no events, and never fails to fit unless
 // given a desktop to fit.
-#include <memory>
 #include <string>
 
 #include "app/platform.h"
 #include "app/window.h"
 
 namespace corvane {
-
-inline constexpr const char* kHeadlessPlatformName = "headless";
 
 class CHeadlessWindow : public IWindow {
  public:
@@ -56,18 +53,6 @@ class CHeadlessWindow : public IWindow {
   EWindowStyle style = EWindowStyle::kFixed;
   bool fullScreen = false;
   std::string title;
-};
-
-class CHeadlessPlatform : public IPlatform {
- public:
-  bool Open(std::string& error) override { return false; }
-  std::unique_ptr<IWindow> CreateMainWindow() override { return std::make_unique<CHeadlessWindow>(); }
-  std::unique_ptr<IMessageBox> CreateMessageBox() override { return std::make_unique<CStandardErrorMessageBox>(); }
-  // Headless runs read their input from a script instead.
-  std::unique_ptr<IInputSource> CreateInputSource(IWindow& window) override { return nullptr; }
-  // Frames stay in the back buffer, for captures and -shot.
-  std::unique_ptr<IFramePresenter> CreateSoftwarePresenter(IWindow& window) override { return nullptr; }
-  std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) override { return nullptr; }
 };
 
 }  // namespace corvane

@@ -1,4 +1,4 @@
-#include "app/headless_window.h"
+#include "backends/window/headless/headless_window.h"
 
 namespace corvane {
 
