@@ -1,8 +1,8 @@
 #pragma once
 // How the tween tags keep the layer history (the blocks a loaded game
-// replays): a tween that ends records its final value as a property, an
-// endless one records itself, and stopping endless tweens turns them back
-// into the value they were left at.
+// replays): a tween records its final value as a property, one with a
+// repeat or yoyo count of -1 (endless) records itself, and stopping endless
+// tweens turns them back into the value they were left at.
 #include <map>
 #include <string>
 #include <string_view>

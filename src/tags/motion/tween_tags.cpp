@@ -140,7 +140,9 @@ void LyTween(const CStatePtr& state, CCorvane& engine, CScriptBlock& b, bool int
   }
 
   if (internal) return;
-  const bool endless = repeatCount < 0 || yoyoCount < 0;
+  // Only -1 asks for an endless tween. Other negative counts run forever
+  // too, but a save keeps them as the value they head for.
+  const bool endless = repeatCount == -1 || yoyoCount == -1;
   if (!endless && !remove) {
     // A save holds where the tween ends.
     const bool backToStart = repeatCount == 0 && yoyoCount % 2 == 1;
