@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "display/display_object.h"
@@ -43,7 +44,7 @@ enum ETweenProperty : int32_t {
 
 struct CDisplayPropertyAccess {
   CDisplayPropertyValue (*read)(const IDisplayObject& object);
-  // The value must hold the property's own type.
+  // A value of another type than the property's writes nothing.
   void (*write)(IDisplayObject& object, const CDisplayPropertyValue& value);
 };
 
@@ -64,7 +65,7 @@ struct TAccessPair {
   using Type = std::remove_cvref_t<decltype((std::declval<const IDisplayObject&>().*Get)())>;
   static CDisplayPropertyValue Read(const IDisplayObject& object) { return (object.*Get)(); }
   static void Write(IDisplayObject& object, const CDisplayPropertyValue& value) {
-    (object.*Set)(std::get<Type>(value));
+    if (const Type* typed = std::get_if<Type>(&value)) (object.*Set)(*typed);
   }
 };
 

@@ -100,7 +100,7 @@ TEST(DisplayPropertyTableTest, ColourKeyModeMarksTheLayerModeBits) {
 }
 
 TEST(DisplayPropertyTableTest, ParsedTextHasTheTypeOfTheAccessors) {
-  // A value of the wrong alternative would throw on the first write.
+  // A value of another alternative would write nothing.
   for (const CDisplayProperty& property : kDisplayProperties) {
     SCOPED_TRACE(property.name);
     CDisplayObject object;

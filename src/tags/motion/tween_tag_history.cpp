@@ -34,8 +34,10 @@ int32_t TweenValueFromScript(ETweenProperty property, int32_t value) {
 int32_t ReadTweenProperty(const IDisplayObject& object, ETweenProperty property) {
   const CDisplayProperty* found = FindTweenedProperty(property);
   if (!found) return 0;
-  const int32_t value = std::get<int32_t>(found->access.read(object));
-  return found->parse == kParsePercent ? FixedToPercent(value) : value;
+  const CDisplayPropertyValue value = found->access.read(object);
+  const int32_t* number = std::get_if<int32_t>(&value);
+  if (!number) return 0;
+  return found->parse == kParsePercent ? FixedToPercent(*number) : *number;
 }
 
 void WriteTweenProperty(IDisplayObject& object, ETweenProperty property, int32_t value) {
