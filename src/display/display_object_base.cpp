@@ -17,71 +17,15 @@ int32_t CDisplayObject::GetDirtyFlags() const {
   return drawn ? flags : 0;
 }
 
-void CDisplayObject::SetLeft(int32_t value) {
-  if (value == left) return;
-  left = value;
-  flags |= kDirtyMatrix;
-}
-
-void CDisplayObject::SetTop(int32_t value) {
-  if (value == top) return;
-  top = value;
-  flags |= kDirtyMatrix;
-}
-
-void CDisplayObject::SetAnchorX(int32_t value) {
-  if (value == anchorx) return;
-  anchorx = value;
-  flags |= kDirtyMatrix;
-}
-
-void CDisplayObject::SetAnchorY(int32_t value) {
-  if (value == anchory) return;
-  anchory = value;
-  flags |= kDirtyMatrix;
-}
-
-void CDisplayObject::SetXScale(int32_t value) {
-  if (value == xscale) return;
-  xscale = value;
-  flags |= kDirtyMatrix | kDirtyGeometry;
-}
-
-void CDisplayObject::SetYScale(int32_t value) {
-  if (value == yscale) return;
-  yscale = value;
-  flags |= kDirtyMatrix | kDirtyGeometry;
-}
-
 void CDisplayObject::SetRotate(int32_t value) {
-  value %= 360;  // C remainder: -90 stays -90
-  if (value == rotate) return;
-  rotate = value;
-  flags |= kDirtyMatrix | kDirtyGeometry;
-}
-
-void CDisplayObject::SetReverseX(bool value) {
-  if (value == reversex) return;
-  reversex = value;
-  flags |= kDirtyMatrix | kDirtyGeometry;
-}
-
-void CDisplayObject::SetReverseY(bool value) {
-  if (value == reversey) return;
-  reversey = value;
-  flags |= kDirtyMatrix | kDirtyGeometry;
-}
-
-void CDisplayObject::SetClip(const CRect& value) {
-  if (value == clip) return;
-  clip = value;
-  flags |= kDirtyGeometry;
+  Change(rotate, value % 360, DisplayPropertyNamed("rotate").dirty);  // C remainder: -90 stays -90
 }
 
 void CDisplayObject::SetLayerMode(int32_t value) {
   if (value == layermode) return;
   layermode = value;
-  if (value == kLayerModeColorKey) flags |= kDirtyColorKey;
+  // Leaving the colour-key mode needs nothing prepared again.
+  if (value == kLayerModeColorKey) flags |= DisplayPropertyNamed("layermode").dirty;
 }
 
 void CDisplayObject::ApplyTransform(CMatrix2D& m) {

@@ -2,7 +2,7 @@
 // The property-holding display object. Subclasses hook OnUpdate/OnDraw, which
 // receive the object's local matrix (parent matrix x own transform), its
 // effective alpha and the dirty bits of this pass.
-#include "display/display_object.h"
+#include "display/display_property_table.h"
 
 namespace corvane {
 
@@ -38,19 +38,19 @@ class CDisplayObject : public virtual IDisplayObject {
   bool GetVisible() const override { return visible; }
   int32_t GetDirtyFlags() const override;
 
-  void SetLeft(int32_t value) override;
-  void SetTop(int32_t value) override;
-  void SetAlpha(int32_t value) override { alpha = value; }
-  void SetAnchorX(int32_t value) override;
-  void SetAnchorY(int32_t value) override;
-  void SetXScale(int32_t value) override;
-  void SetYScale(int32_t value) override;
+  void SetLeft(int32_t value) override { Change(left, value, DisplayPropertyNamed("left").dirty); }
+  void SetTop(int32_t value) override { Change(top, value, DisplayPropertyNamed("top").dirty); }
+  void SetAlpha(int32_t value) override { Change(alpha, value, DisplayPropertyNamed("alpha").dirty); }
+  void SetAnchorX(int32_t value) override { Change(anchorx, value, DisplayPropertyNamed("anchorx").dirty); }
+  void SetAnchorY(int32_t value) override { Change(anchory, value, DisplayPropertyNamed("anchory").dirty); }
+  void SetXScale(int32_t value) override { Change(xscale, value, DisplayPropertyNamed("xscale").dirty); }
+  void SetYScale(int32_t value) override { Change(yscale, value, DisplayPropertyNamed("yscale").dirty); }
   void SetRotate(int32_t value) override;
-  void SetReverseX(bool value) override;
-  void SetReverseY(bool value) override;
-  void SetClip(const CRect& value) override;
+  void SetReverseX(bool value) override { Change(reversex, value, DisplayPropertyNamed("reversex").dirty); }
+  void SetReverseY(bool value) override { Change(reversey, value, DisplayPropertyNamed("reversey").dirty); }
+  void SetClip(const CRect& value) override { Change(clip, value, DisplayPropertyNamed("clip").dirty); }
   void SetLayerMode(int32_t value) override;
-  void SetVisible(bool value) override { visible = value; }
+  void SetVisible(bool value) override { Change(visible, value, DisplayPropertyNamed("visible").dirty); }
 
   // Applies the own transform to m: scaled, mirrored and rotated about the
   // anchor, with the anchor landing at (left + anchorx, top + anchory).
@@ -69,6 +69,15 @@ class CDisplayObject : public virtual IDisplayObject {
   void MarkDirty(int32_t bits) { flags |= bits; }
 
  private:
+  // A change stores the value and marks the property's dirty bits; setting
+  // the value it already has marks nothing.
+  template <class T>
+  void Change(T& field, const T& value, int32_t dirty) {
+    if (value == field) return;
+    field = value;
+    flags |= dirty;
+  }
+
   int32_t left = 0;
   int32_t top = 0;
   int32_t alpha = 255;

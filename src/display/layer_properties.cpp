@@ -42,27 +42,29 @@ std::optional<CRect> ParseClip(std::string_view text) {
   return CRect(items[0], items[1], items[2], items[3], true);
 }
 
-void ApplyLayerProperties(IDisplayObject& target, const std::map<std::string, std::string>& params) {
-  auto get = [&params](const char* name) -> const std::string* {
-    auto found = params.find(name);
-    return found == params.end() ? nullptr : &found->second;
-  };
-  if (auto* v = get("left")) target.SetLeft(Atoi32(*v));
-  if (auto* v = get("top")) target.SetTop(Atoi32(*v));
-  if (auto* v = get("alpha")) target.SetAlpha(Atoi32(*v));
-  if (auto* v = get("anchorx")) target.SetAnchorX(Atoi32(*v));
-  if (auto* v = get("anchory")) target.SetAnchorY(Atoi32(*v));
-  if (auto* v = get("rotate")) target.SetRotate(Atoi32(*v));
-  if (auto* v = get("xscale")) target.SetXScale(PercentToFixed(Atoi32(*v)));
-  if (auto* v = get("yscale")) target.SetYScale(PercentToFixed(Atoi32(*v)));
-  if (auto* v = get("reversex")) target.SetReverseX(IsOn(*v));
-  if (auto* v = get("reversey")) target.SetReverseY(IsOn(*v));
-  if (auto* v = get("visible")) target.SetVisible(IsOn(*v));
-  if (auto* v = get("clip")) {
-    if (auto clip = ParseClip(*v)) target.SetClip(*clip);
+std::optional<CDisplayPropertyValue> ParseDisplayPropertyValue(EDisplayPropertyParse parse, const std::string& text) {
+  switch (parse) {
+    case kParseInt:
+      return Atoi32(text);
+    case kParsePercent:
+      return PercentToFixed(Atoi32(text));
+    case kParseSwitch:
+      return IsOn(text);
+    case kParseClip:
+      if (auto clip = ParseClip(text)) return *clip;
+      return std::nullopt;
+    case kParseLayerMode:
+      if (auto mode = LayerModeFromName(text)) return *mode;
+      return std::nullopt;
   }
-  if (auto* v = get("layermode")) {
-    if (auto mode = LayerModeFromName(*v)) target.SetLayerMode(*mode);
+  return std::nullopt;
+}
+
+void ApplyLayerProperties(IDisplayObject& target, const std::map<std::string, std::string>& params) {
+  for (const CDisplayProperty& property : kDisplayProperties) {
+    auto found = params.find(std::string(property.name));
+    if (found == params.end()) continue;
+    if (auto value = ParseDisplayPropertyValue(property.parse, found->second)) property.access.write(target, *value);
   }
 }
 

@@ -74,46 +74,6 @@ void CProgressiveDisplayObjectSet::CopyFrontFrom(const CProgressiveDisplayObject
   OnHoldersChanged();
 }
 
-void CProgressiveDisplayObjectSet::SetLeft(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetLeft(v); });
-}
-void CProgressiveDisplayObjectSet::SetTop(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetTop(v); });
-}
-void CProgressiveDisplayObjectSet::SetAlpha(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetAlpha(v); });
-}
-void CProgressiveDisplayObjectSet::SetAnchorX(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetAnchorX(v); });
-}
-void CProgressiveDisplayObjectSet::SetAnchorY(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetAnchorY(v); });
-}
-void CProgressiveDisplayObjectSet::SetXScale(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetXScale(v); });
-}
-void CProgressiveDisplayObjectSet::SetYScale(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetYScale(v); });
-}
-void CProgressiveDisplayObjectSet::SetRotate(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetRotate(v); });
-}
-void CProgressiveDisplayObjectSet::SetReverseX(bool v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetReverseX(v); });
-}
-void CProgressiveDisplayObjectSet::SetReverseY(bool v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetReverseY(v); });
-}
-void CProgressiveDisplayObjectSet::SetClip(const CRect& v) {
-  ForBothHolders([&v](IDisplayObject& h) { h.SetClip(v); });
-}
-void CProgressiveDisplayObjectSet::SetLayerMode(int32_t v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetLayerMode(v); });
-}
-void CProgressiveDisplayObjectSet::SetVisible(bool v) {
-  ForBothHolders([v](IDisplayObject& h) { h.SetVisible(v); });
-}
-
 void CProgressiveDisplayObjectSet::RunHolder(const std::shared_ptr<IDisplayObject>& holder, const CMatrix2D& parent,
                                              float alpha, bool drawing, bool back) {
   // Own the holder for the call: an event handler may Commit this node and

@@ -80,19 +80,19 @@ class CProgressiveDisplayObjectSet : public virtual IDisplayObject {
   int32_t GetLayerMode() const override { return frontHolder->GetLayerMode(); }
   bool GetVisible() const override { return frontHolder->GetVisible(); }
   int32_t GetDirtyFlags() const override { return frontHolder->GetDirtyFlags(); }
-  void SetLeft(int32_t v) override;
-  void SetTop(int32_t v) override;
-  void SetAlpha(int32_t v) override;
-  void SetAnchorX(int32_t v) override;
-  void SetAnchorY(int32_t v) override;
-  void SetXScale(int32_t v) override;
-  void SetYScale(int32_t v) override;
-  void SetRotate(int32_t v) override;
-  void SetReverseX(bool v) override;
-  void SetReverseY(bool v) override;
-  void SetClip(const CRect& v) override;
-  void SetLayerMode(int32_t v) override;
-  void SetVisible(bool v) override;
+  void SetLeft(int32_t v) override { WriteBoth(DisplayPropertyNamed("left"), v); }
+  void SetTop(int32_t v) override { WriteBoth(DisplayPropertyNamed("top"), v); }
+  void SetAlpha(int32_t v) override { WriteBoth(DisplayPropertyNamed("alpha"), v); }
+  void SetAnchorX(int32_t v) override { WriteBoth(DisplayPropertyNamed("anchorx"), v); }
+  void SetAnchorY(int32_t v) override { WriteBoth(DisplayPropertyNamed("anchory"), v); }
+  void SetXScale(int32_t v) override { WriteBoth(DisplayPropertyNamed("xscale"), v); }
+  void SetYScale(int32_t v) override { WriteBoth(DisplayPropertyNamed("yscale"), v); }
+  void SetRotate(int32_t v) override { WriteBoth(DisplayPropertyNamed("rotate"), v); }
+  void SetReverseX(bool v) override { WriteBoth(DisplayPropertyNamed("reversex"), v); }
+  void SetReverseY(bool v) override { WriteBoth(DisplayPropertyNamed("reversey"), v); }
+  void SetClip(const CRect& v) override { WriteBoth(DisplayPropertyNamed("clip"), v); }
+  void SetLayerMode(int32_t v) override { WriteBoth(DisplayPropertyNamed("layermode"), v); }
+  void SetVisible(bool v) override { WriteBoth(DisplayPropertyNamed("visible"), v); }
 
   // The passes over the back generation (transitions show it before Commit).
   virtual void UpdateBack(const CMatrix2D& parent, float parentAlpha);
@@ -132,6 +132,11 @@ class CProgressiveDisplayObjectSet : public virtual IDisplayObject {
   void ForBothHolders(F f) {
     f(*frontHolder);
     if (backHolder != frontHolder) f(*backHolder);
+  }
+  // Sets the property on the front holder and, when it is another object,
+  // the back one.
+  void WriteBoth(const CDisplayProperty& property, const CDisplayPropertyValue& value) {
+    ForBothHolders([&](IDisplayObject& h) { property.access.write(h, value); });
   }
   // Makes this a one-generation copy of other's front generation.
   void CopyFrontFrom(const CProgressiveDisplayObjectSet& other);

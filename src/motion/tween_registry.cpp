@@ -65,10 +65,7 @@ ITween* CTweenRegistry::FindTween(TweenHandle handle) const {
   return Lookup(pending, handle);
 }
 
-bool CTweenRegistry::IsTweenRunning(TweenHandle handle) const {
-  ITween* tween = FindTween(handle);
-  return tween && !tween->IsDone();
-}
+bool CTweenRegistry::IsTweenRunning(TweenHandle handle) const { return FindTween(handle) != nullptr; }
 
 void CTweenRegistry::CancelTween(TweenHandle handle) {
   if (ITween* tween = FindTween(handle)) tween->Cancel();

@@ -32,7 +32,10 @@ class CTweenRegistry {
   // Takes ownership; null gives handle 0 (never running).
   TweenHandle RegisterTween(std::unique_ptr<ITween> tween);
   void UpdateTweens(uint64_t now);
-  // Registered and neither finished, cancelled nor finished early.
+  // Registered and not yet removed: a tween finished or cancelled stays
+  // running until the update pass that destroys it. Its last write may
+  // still be unseen (a transition's prepared picture), so watchers keep
+  // redrawing until then.
   bool IsTweenRunning(TweenHandle handle) const;
   void CancelTween(TweenHandle handle);
   void FinishTween(TweenHandle handle);

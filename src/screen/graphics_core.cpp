@@ -134,7 +134,6 @@ bool CGraphicsCore::StartRuleWipe(ISurface& ruleImage, int32_t edge, int32_t tim
   Begin(kTransitionRuleWipe, std::move(onEnded));
   vague = edge;
   threshold = -edge;
-  if (transitionLayer) transitionLayer->SetAlpha(255);
   const double from = -static_cast<double>(edge);
   const double to = 255.0 + static_cast<double>(edge);
   transitionTween = RegisterTransitionTween(from, to, time, [](CGraphicsCore& core, int32_t value) {
@@ -171,7 +170,12 @@ void CGraphicsCore::StopTransition() {
   }
   if (transitionMode == kTransitionNone) return;
   if (transitionMode == kTransitionRuleWipe && transitionLayer) transitionLayer->SetMask(nullptr);
-  if (transitionMode == kTransitionFadeFromBlack) updatesPaused = false;
+  if (transitionMode == kTransitionFadeFromBlack) {
+    updatesPaused = false;
+    // The fade leaves its sheet clear; a rule wipe draws the layer at the
+    // alpha it finds and would show nothing of the new picture.
+    if (transitionLayer) transitionLayer->SetAlpha(255);
+  }
   transitionMode = kTransitionNone;
   backPictureDirty = true;
 }

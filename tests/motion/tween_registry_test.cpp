@@ -84,9 +84,10 @@ TEST_F(TweenRegistryTest, CancelAndFinishByHandle) {
   registry.CancelTween(ha);
   registry.FinishTween(hb);
   EXPECT_EQ(target->Last(), 100);
-  EXPECT_FALSE(registry.IsTweenRunning(ha));
-  EXPECT_FALSE(registry.IsTweenRunning(hb));
-  EXPECT_NE(registry.FindTween(ha), nullptr);  // still held until the sweep
+  ASSERT_NE(registry.FindTween(ha), nullptr);  // still held until the sweep
+  ASSERT_NE(registry.FindTween(hb), nullptr);
+  EXPECT_TRUE(registry.FindTween(ha)->IsDone());
+  EXPECT_TRUE(registry.FindTween(hb)->IsDone());
   registry.UpdateTweens(1040);
   EXPECT_EQ(registry.Count(), 0u);
   EXPECT_EQ(events, (std::vector<std::string>{"b"}));
@@ -124,7 +125,8 @@ TEST_F(TweenRegistryTest, QueueCancelledOrFinishedInsideAnInnerCompletion) {
         local.CancelTween(queueHandle);
         local.CancelTween(otherHandle);
       }
-      EXPECT_FALSE(local.IsTweenRunning(queueHandle));
+      ASSERT_NE(local.FindTween(queueHandle), nullptr);
+      EXPECT_TRUE(local.FindTween(queueHandle)->IsDone());
     };
     auto last = MakeTween(target, 50, 60, 10);
     last->onComplete = [&] { ++lastDone; };
@@ -155,7 +157,8 @@ TEST_F(TweenRegistryTest, ATweenMayCancelItselfAndDeleteEverythingFromItsComplet
   registry.UpdateTweens(1);
   registry.UpdateTweens(2);
   EXPECT_FALSE(registry.IsTweenRunning(other));
-  EXPECT_FALSE(registry.IsTweenRunning(before));  // pending tweens are deleted too
+  ASSERT_NE(registry.FindTween(before), nullptr);
+  EXPECT_TRUE(registry.FindTween(before)->IsDone());  // pending tweens are deleted too
   EXPECT_TRUE(registry.IsTweenRunning(after));
   registry.UpdateTweens(3);
   EXPECT_EQ(registry.Count(), 1u);
@@ -182,7 +185,8 @@ TEST_F(TweenRegistryTest, DestructorsRunAfterTheSweepMayUseTheRegistry) {
   registry.RegisterTween(std::move(shortTween));
   registry.UpdateTweens(1);
   registry.UpdateTweens(2);
-  EXPECT_FALSE(registry.IsTweenRunning(endless));
+  ASSERT_NE(registry.FindTween(endless), nullptr);
+  EXPECT_TRUE(registry.FindTween(endless)->IsDone());
   EXPECT_EQ(registry.Count(), 2u);  // the cancelled one and the new one
   registry.UpdateTweens(3);
   registry.UpdateTweens(4);
@@ -198,6 +202,54 @@ TEST_F(TweenRegistryTest, TweensOfAGoneTargetAreSweptWithoutWrites) {
   layer.reset();
   EXPECT_TRUE(watch.expired());
   registry.UpdateTweens(2);
+  EXPECT_EQ(registry.Count(), 0u);
+}
+
+// A handle keeps running while the registry holds its tween, done or not:
+// whoever watches it sees the last value it wrote before it goes.
+TEST_F(TweenRegistryTest, AHandleRunsUntilTheUpdatePassThatRemovesIt) {
+  TweenHandle cancelled = registry.RegisterTween(MakeTween(target, 0, 10, 100));
+  TweenHandle finished = registry.RegisterTween(MakeTween(target, 0, 10, 100));
+  registry.UpdateTweens(1000);
+  registry.CancelTween(cancelled);
+  registry.FinishTween(finished);
+  EXPECT_TRUE(registry.IsTweenRunning(cancelled));
+  EXPECT_TRUE(registry.IsTweenRunning(finished));
+  registry.UpdateTweens(1010);
+  EXPECT_FALSE(registry.IsTweenRunning(cancelled));
+  EXPECT_FALSE(registry.IsTweenRunning(finished));
+}
+
+TEST_F(TweenRegistryTest, ATweenEndingByItselfRunsThroughItsCompletion) {
+  TweenHandle self = 0;
+  int runningInCompletion = -1;
+  auto tween = MakeTween(target, 0, 10, 10);
+  tween->onComplete = [&] { runningInCompletion = registry.IsTweenRunning(self); };
+  self = registry.RegisterTween(std::move(tween));
+  registry.UpdateTweens(1000);
+  registry.UpdateTweens(1010);
+  EXPECT_EQ(runningInCompletion, 1);
+  EXPECT_FALSE(registry.IsTweenRunning(self));  // removed by the pass it ended in
+}
+
+// Registered and cancelled inside a pass: held in the pending list, then in
+// the running one, until the pass after.
+TEST_F(TweenRegistryTest, APendingTweenCancelledInAPassRunsUntilTheNextPass) {
+  TweenHandle late = 0;
+  int runningInPass = -1;
+  auto first = MakeTween(target, 0, 1, 0);
+  first->onComplete = [&] {
+    late = registry.RegisterTween(MakeTween(target, 5, 6, 100));
+    registry.CancelTween(late);
+    runningInPass = registry.IsTweenRunning(late);
+  };
+  registry.RegisterTween(std::move(first));
+  registry.UpdateTweens(1);
+  registry.UpdateTweens(2);
+  EXPECT_EQ(runningInPass, 1);
+  EXPECT_TRUE(registry.IsTweenRunning(late));
+  registry.UpdateTweens(3);
+  EXPECT_FALSE(registry.IsTweenRunning(late));
   EXPECT_EQ(registry.Count(), 0u);
 }
 

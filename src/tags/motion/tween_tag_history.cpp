@@ -2,17 +2,20 @@
 
 #include <cmath>
 
+#include "display/layer_properties.h"
+
 namespace corvane {
 
 bool TweenPropertyFromName(const std::string& name, ETweenProperty& out) {
-  static const std::map<std::string, ETweenProperty> names = {
-      {"left", kTweenLeft},     {"top", kTweenTop},       {"alpha", kTweenAlpha},
-      {"xscale", kTweenXScale}, {"yscale", kTweenYScale}, {"rotate", kTweenRotate},
-  };
-  auto it = names.find(name);
-  if (it == names.end()) return false;
-  out = it->second;
+  const CDisplayProperty* property = FindDisplayProperty(name);
+  if (!property || property->tween == kTweenNone) return false;
+  out = property->tween;
   return true;
+}
+
+std::string_view TweenPropertyName(ETweenProperty property) {
+  const CDisplayProperty* found = FindTweenedProperty(property);
+  return found ? found->name : std::string_view();
 }
 
 namespace {
@@ -23,45 +26,22 @@ int32_t FixedToPercent(int32_t fixed) {
 
 }  // namespace
 
+int32_t TweenValueFromScript(ETweenProperty property, int32_t value) {
+  const CDisplayProperty* found = FindTweenedProperty(property);
+  return found && found->parse == kParsePercent ? PercentToFixed(value) : value;
+}
+
 int32_t ReadTweenProperty(const IDisplayObject& object, ETweenProperty property) {
-  switch (property) {
-    case kTweenLeft:
-      return object.GetX();
-    case kTweenTop:
-      return object.GetY();
-    case kTweenAlpha:
-      return object.GetAlpha();
-    case kTweenXScale:
-      return FixedToPercent(object.GetXScale());
-    case kTweenYScale:
-      return FixedToPercent(object.GetYScale());
-    case kTweenRotate:
-      return object.GetRotate();
-  }
-  return 0;
+  const CDisplayProperty* found = FindTweenedProperty(property);
+  if (!found) return 0;
+  const CDisplayPropertyValue value = found->access.read(object);
+  const int32_t* number = std::get_if<int32_t>(&value);
+  if (!number) return 0;
+  return found->parse == kParsePercent ? FixedToPercent(*number) : *number;
 }
 
 void WriteTweenProperty(IDisplayObject& object, ETweenProperty property, int32_t value) {
-  switch (property) {
-    case kTweenLeft:
-      object.SetLeft(value);
-      break;
-    case kTweenTop:
-      object.SetTop(value);
-      break;
-    case kTweenAlpha:
-      object.SetAlpha(value);
-      break;
-    case kTweenXScale:
-      object.SetXScale(value);
-      break;
-    case kTweenYScale:
-      object.SetYScale(value);
-      break;
-    case kTweenRotate:
-      object.SetRotate(value);
-      break;
-  }
+  if (const CDisplayProperty* found = FindTweenedProperty(property)) found->access.write(object, value);
 }
 
 void MergeRecordedProperty(CLayerHistory& history, const std::string& id, const std::string& name,

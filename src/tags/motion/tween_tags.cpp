@@ -3,7 +3,6 @@
 
 #include "tags/standard_tags.h"
 #include "base/parse_int.h"
-#include "display/layer_properties.h"
 #include "engine/corvane.h"
 #include "engine/tag_table.h"
 #include "motion/easing.h"
@@ -91,12 +90,8 @@ void LyTween(const CStatePtr& state, CCorvane& engine, CScriptBlock& b, bool int
   ETweenProperty property;
   if (!TweenPropertyFromName(b.Get("param"), property)) return;
 
-  int32_t from = Atoi32(b.Get("from"));
-  int32_t to = Atoi32(b.Get("to"));
-  if (property == kTweenXScale || property == kTweenYScale) {
-    from = PercentToFixed(from);
-    to = PercentToFixed(to);
-  }
+  const int32_t from = TweenValueFromScript(property, Atoi32(b.Get("from")));
+  const int32_t to = TweenValueFromScript(property, Atoi32(b.Get("to")));
   auto tween = std::make_unique<TTween<int32_t>>();
   tween->from = from;
   tween->to = to;
@@ -145,7 +140,9 @@ void LyTween(const CStatePtr& state, CCorvane& engine, CScriptBlock& b, bool int
   }
 
   if (internal) return;
-  const bool endless = repeatCount < 0 || yoyoCount < 0;
+  // Only -1 asks for an endless tween. Other negative counts run forever
+  // too, but a save keeps them as the value they head for.
+  const bool endless = repeatCount == -1 || yoyoCount == -1;
   if (!endless && !remove) {
     // A save holds where the tween ends.
     const bool backToStart = repeatCount == 0 && yoyoCount % 2 == 1;

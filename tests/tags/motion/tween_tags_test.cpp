@@ -136,6 +136,32 @@ TEST_F(TweenTagsTest, EndlessTweenIsRecordedAndTweenDelRecordsWhereItStopped) {
   EXPECT_EQ(Layer("a")->GetRotate(), 90);
 }
 
+// Only a count of exactly -1 is recorded as endless; other negative counts
+// still run forever but are recorded where they end.
+TEST_F(TweenTagsTest, OnlyMinusOneCountsAreRecordedAsTheTween) {
+  struct CCase {
+    const char* count;
+    const char* recorded;
+  };
+  const CCase cases[] = {
+      {"loop=-1", "lytween"}, {"repeat=-1", "lytween"}, {"yoyo=-1", "lytween"},
+      {"loop=-2", "lyprop"},  {"repeat=-5", "lyprop"},  {"yoyo=-2", "lyprop"},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.count);
+    CTweenRegistry::Instance().DeleteAllTweens();
+    BootWithLayers(std::string("[lytween id=a param=left from=10 to=110 msec=100 ") + c.count + "][stop]");
+    TweenFrame();
+    ASSERT_EQ(History("a").size(), 1u);
+    EXPECT_EQ(History("a")[0].name, c.recorded);
+    if (History("a")[0].name == "lyprop") {
+      EXPECT_EQ(History("a")[0].Get("left"), "110");
+    }
+    RunUntil(clock->Now() + 1000);
+    EXPECT_TRUE(Layer("a")->IsBusy()) << "negative counts run forever";
+  }
+}
+
 TEST_F(TweenTagsTest, TweenOnTheRootAndUnknownParamsAndMissingLayers) {
   engine.reset();
   CDynamicVariables::Instance().SetInt("ini.DebugLevel", 2);

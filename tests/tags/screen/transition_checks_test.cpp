@@ -75,6 +75,37 @@ TEST_F(TransitionChecksTest, AClickEndsTheFadeOnceAndFiresTheHeldEventOnce) {
   EXPECT_EQ(btn->GetBackHolder()->GetX(), 50) << "prepared generation";
 }
 
+// lytweendel on one layer of a tweenset finishes the set, which moves the
+// other layer too; that layer still holds the set until the next tween
+// pass, so the fade's prepared picture is drawn again with the move.
+TEST_F(TransitionChecksTest, ATweenFinishedDuringAFadeShowsInThePreparedPicture) {
+  constexpr int64_t kPad = 0xFF204060;
+  constexpr int64_t kBlack = 0xFF000000;
+  BootQuiet(
+      "[lyc id=a file=pad][lyc id=b file=pad][flip]"
+      "[tweenset][lytween id=a param=left from=0 to=100 msec=100000]"
+      "[lytween id=b param=top from=0 to=100 msec=100000][/tweenset]"
+      "[trans type=1 time=100000][stop]\n");
+  LoopFrame();
+  ASSERT_EQ(engine->State(), kStateTransition);
+  LoopFrame();
+  CGraphicsCore& core = engine->Graphics();
+  auto backPixel = [&core](int32_t x, int32_t y) {
+    ISurface& picture = *core.BackPicture();
+    picture.Lock();
+    int64_t pixel = picture.GetPixel(CPoint(x, y));
+    picture.Unlock();
+    return pixel;
+  };
+  core.DrawFrame();
+  ASSERT_EQ(backPixel(5, 5), kPad);
+  Tag("lytweendel", {{"id", "b"}});
+  ASSERT_EQ(Node("a")->GetBackHolder()->GetX(), 100);
+  core.DrawFrame();
+  EXPECT_EQ(backPixel(105, 5), kPad);
+  EXPECT_EQ(backPixel(5, 5), kBlack);
+}
+
 // Runs /usr/bin/pngcheck on path; -1 when it could not be run.
 int RunPngcheck(const std::string& path) {
   const char* tool = "/usr/bin/pngcheck";

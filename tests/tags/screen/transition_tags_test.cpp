@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -136,6 +137,47 @@ TEST_F(TransitionTagsTest, RuleWipeTilesTheRuleAndMovesTheThreshold) {
   EXPECT_EQ(mask.GetPixel(CPoint(0, 1)), 255);  // 85
   EXPECT_EQ(mask.GetPixel(CPoint(0, 2)), 0);    // 170: hard edge, nothing between
   EXPECT_EQ(mask.GetPixel(CPoint(0, 3)), 0);
+}
+
+// A rule wipe draws the transition layer with the alpha it has: cut short,
+// a cross-fade leaves its own; the reset fade, which ends with the layer
+// clear, leaves it opaque again so that a later wipe shows.
+TEST_F(TransitionTagsTest, RuleWipeLeavesTheAlphaOfTheTransitionLayer) {
+  struct CCase {
+    const char* name;
+    std::function<void(CGraphicsCore&)> before;
+    int32_t alpha;  // during the wipe; -1: what the cut cross-fade reached
+  };
+  const CCase cases[] = {
+      {"cross-fade cut short", [](CGraphicsCore& core) { core.StartCrossFade(1000, nullptr); }, -1},
+      {"reset fade run out", [](CGraphicsCore& core) { core.StartFadeFromBlack(100, nullptr); }, 255},
+      {"reset fade cut short", [](CGraphicsCore& core) { core.StartFadeFromBlack(1000, nullptr); }, 255},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTweenRegistry::Instance().DeleteAllTweens();
+    BootPrepared("[stop]");
+    TweenFrame();
+    c.before(Core());
+    RunUntil(clock->Now() + 500);
+    Core().EndTransition();
+    const int32_t left = Core().TransitionLayer()->GetAlpha();
+    if (c.alpha < 0) {
+      EXPECT_GT(left, 0);
+      EXPECT_LT(left, 255);
+    }
+    const int32_t expected = c.alpha < 0 ? left : c.alpha;
+    CSurface rule;
+    ASSERT_FALSE(Core().Loaders().LoadFile(rule, "rule4.png"));
+    ASSERT_FALSE(Core().StartRuleWipe(rule, 16, 200, nullptr));
+    EXPECT_EQ(Core().TransitionLayer()->GetAlpha(), expected);
+    RunUntil(clock->Now() + 100);
+    Core().DrawFrame();
+    EXPECT_EQ(Core().TransitionLayer()->GetAlpha(), expected);
+    RunUntil(clock->Now() + 300);
+    EXPECT_FALSE(Core().IsTransitionRunning());
+    EXPECT_EQ(Core().TransitionLayer()->GetAlpha(), expected);
+  }
 }
 
 TEST_F(TransitionTagsTest, BadRuleImagesAreRefusedWithTheirMessage) {
