@@ -75,6 +75,7 @@ TEST_F(StartupConfig, UnreadableSystemIniIsReported) {
     else if (c.file)
       game.Write("system.ini", c.file);
     registry.SetString("GameDataPath", game.Path());
+    SetGameDataFolder(game.Path());
     CFileFactory files;
     EXPECT_EQ(LoadSystemIni(files, registry), c.unreadable);
     EXPECT_EQ(registry.GetInt("ini.Width"), c.width);
