@@ -6,7 +6,7 @@
 
 #include "base/charset.h"
 #include "base/os_calls.h"
-#include "base/pack_disk_file.h"
+#include "base/regular_file.h"
 #include "base/path.h"
 
 namespace corvane {

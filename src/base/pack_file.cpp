@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/charset.h"
-#include "base/pack_disk_file.h"
+#include "base/regular_file.h"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "display/layer.h"
-#include "display/progressive_node.h"
+#include "display/progressive_display_object_set.h"
 
 namespace corvane {
 

@@ -13,7 +13,7 @@
 
 #include "display/display_object_base.h"
 #include "display/layer_properties.h"
-#include "display/progressive_node.h"
+#include "display/progressive_display_object_set.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/pack_disk_file.h"
+#include "base/regular_file.h"
 
 #include "base/os_calls.h"
 

@@ -1,4 +1,4 @@
-#include "display/progressive_node.h"
+#include "display/progressive_display_object_set.h"
 
 namespace corvane {
 namespace {
