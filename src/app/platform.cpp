@@ -10,6 +10,12 @@ bool CPlatformRegistry::Register(const std::string& name, Factory factory) {
   return false;
 }
 
+std::vector<std::string> CPlatformRegistry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : factories) names.push_back(name);
+  return names;
+}
+
 std::unique_ptr<IPlatform> CPlatformRegistry::Create(const std::string& name) const {
   auto it = factories.find(name);
   return it == factories.end() ? nullptr : it->second();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/message_box.h"
 #include "app/window.h"
@@ -14,7 +15,8 @@
 
 namespace corvane {
 
-// The platform a run without -headless asks for first.
+// The platform a run asks for when neither -window, -headless nor
+// system.ini's WINDOW names one.
 inline constexpr const char* kDefaultPlatformName = "sdl";
 // The platform of -headless runs, and the one to fall back on when a window
 // cannot be opened. The backends register it like any other.
@@ -45,6 +47,8 @@ class CPlatformRegistry {
   // Returns true when the name is taken or the factory is empty.
   bool Register(const std::string& name, Factory factory);
   bool Has(const std::string& name) const { return factories.count(name) != 0; }
+  // The registered names, sorted.
+  std::vector<std::string> Names() const;
   // Null for an unknown name.
   std::unique_ptr<IPlatform> Create(const std::string& name) const;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/backend_choice.h"
 #include "app/boot_failure.h"
 #include "app/dump_vars.h"
 #include "app/engine_window_link.h"
@@ -256,12 +257,12 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   }
   registry.SetString("SaveDataPath", saveFolder);
 
-  // The window backend: headless when asked for, else SDL, and headless
-  // again (with a note on standard error) when SDL cannot open a window.
+  // The window backend by name (see ChooseWindow), and headless (with a
+  // note on standard error) when it cannot open a window.
   CTerminationSignal::Install();
-  const bool windowed = !options.headless && platforms.Has(kDefaultPlatformName);
-  std::unique_ptr<IPlatform> platform =
-      OpenPlatform(platforms, windowed ? kDefaultPlatformName : kHeadlessPlatformName);
+  const CWindowChoice windowChoice = ChooseWindow(args, registry.GetString("ini.Window"), platforms);
+  if (!windowChoice.note.empty()) std::fprintf(stderr, "%s\n", windowChoice.note.c_str());
+  std::unique_ptr<IPlatform> platform = OpenPlatform(platforms, windowChoice.name);
   if (!platform) {
     CStandardErrorMessageBox fallback;
     ShowStartupError(fallback);
@@ -273,7 +274,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   std::shared_ptr<CFixedStepClock> fixedClock;
   std::shared_ptr<IClock> clock;
   std::unique_ptr<IFramePacer> pacer;
-  if (options.headless) {
+  if (windowChoice.fixedClock) {
     fixedClock = std::make_shared<CFixedStepClock>(1);
     clock = fixedClock;
     pacer = std::make_unique<CFixedStepPacer>(*fixedClock);
@@ -301,7 +302,10 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   request.clientWidth = settings.logicalWidth;
   request.clientHeight = settings.logicalHeight;
   request.style = ChooseWindowStyle(registry.GetBool("ini.Frameless"), registry.GetBool("ini.Resizable"));
-  const bool softwareRenderer = registry.GetBool("ini.ForceSoftwareRender") || args.count("fsr") != 0;
+  const CRendererChoice rendererChoice =
+      ChooseRenderer(args, registry.GetString("ini.Renderer"), registry.GetBool("ini.ForceSoftwareRender"),
+                     std::string(window->BackendName()) != kHeadlessPlatformName);
+  const bool softwareRenderer = rendererChoice.order.front() != kGlRendererName;
   if (mainWindow.Create(request, softwareRenderer, *messages)) {
     ShowStartupError(*messages);
     return 1;
@@ -317,12 +321,16 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   RegisterStandardTags(engine->Tags());
   engine->Input().SetSource(windowInput ? windowInput.get() : &scriptedInput);
 
-  // The renderers in the order they are tried: the GPU one unless software
-  // drawing is forced, then the software one, which always starts.
+  // The renderers in the order they are tried (see ChooseRenderer): the one
+  // asked for, or "gl" when the window has a GPU device, then "software",
+  // which always starts.
   CGraphicsSetup graphics;
   graphics.renderers = std::make_shared<CGraphicRenderer>();
-  if (!softwareRenderer) RegisterGpuRenderer(*graphics.renderers, platform->CreateGpuDevice(*window), engine->Pointer());
-  RegisterSoftwareRenderer(*graphics.renderers, platform->CreateSoftwarePresenter(*window), engine->Pointer());
+  CRendererParts rendererParts;
+  rendererParts.gpuDevice = [&] { return platform->CreateGpuDevice(*window); };
+  rendererParts.presenter = platform->CreateSoftwarePresenter(*window);
+  rendererParts.pointer = engine->Pointer();
+  RegisterRenderers(*graphics.renderers, rendererChoice.order, rendererParts);
   graphics.clientWidth = window->GetClientWidth();
   graphics.clientHeight = window->GetClientHeight();
   graphics.surfaceCacheSize = registry.GetInt("ini.SurfaceCacheSize");
@@ -332,6 +340,8 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     ShowStartupError(*messages);
     return 1;
   }
+  if (std::string note = RendererNote(rendererChoice, graphics.renderers->GetActiveName()); !note.empty())
+    std::fprintf(stderr, "%s\n", note.c_str());
   CGraphicsWindowLink windowLink(engine->Graphics());
   mainWindow.SetRenderer(&windowLink);
   mainWindow.SetInput(&engine->Input());

@@ -42,6 +42,8 @@ const CConfigKey kKeys[] = {
     {"RESIZABLE", "ini.Resizable", kBool, 0, nullptr},
     {"FIXED_ASPECT_RATIO", "ini.FixedAspectRatio", kBool, 0, nullptr},
     {"FORCE_SOFTWARE_RENDER", "ini.ForceSoftwareRender", kBool, 0, nullptr},
+    {"RENDERER", "ini.Renderer", kString, 0, ""},
+    {"WINDOW", "ini.Window", kString, 0, ""},
 };
 
 std::string EnvOr(const char* name, const std::string& fallback) {

@@ -4,10 +4,13 @@
 
 namespace corvane {
 
-bool CGraphicRenderer::Register(std::shared_ptr<IGraphicRenderer> renderer, std::shared_ptr<ILayerFactory> layers,
-                                std::shared_ptr<ISurfaceFactory> surfaces) {
-  if (!renderer || !layers || !surfaces) return true;
-  if (std::find(renderers.begin(), renderers.end(), renderer) != renderers.end()) return false;
+bool CGraphicRenderer::Register(const std::string& name, std::shared_ptr<IGraphicRenderer> renderer,
+                                std::shared_ptr<ILayerFactory> layers, std::shared_ptr<ISurfaceFactory> surfaces) {
+  if (name.empty() || !renderer || !layers || !surfaces) return true;
+  auto known = std::find(renderers.begin(), renderers.end(), renderer);
+  if (known != renderers.end()) return names[static_cast<size_t>(known - renderers.begin())] != name;
+  if (Has(name)) return true;
+  names.push_back(name);
   renderers.push_back(std::move(renderer));
   layerFactories.push_back(std::move(layers));
   surfaceFactories.push_back(std::move(surfaces));
@@ -72,6 +75,14 @@ void CGraphicRenderer::Capture(ISurface& surface) {
 
 void CGraphicRenderer::DrawLayer(CLayer& layer, const CMatrix2D& local, float alpha, int32_t dirty) {
   if (IGraphicRenderer* r = Active()) r->DrawLayer(layer, local, alpha, dirty);
+}
+
+bool CGraphicRenderer::Has(const std::string& name) const {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string CGraphicRenderer::GetActiveName() const {
+  return active < 0 ? std::string() : names[static_cast<size_t>(active)];
 }
 
 std::shared_ptr<IGraphicRenderer> CGraphicRenderer::GetActiveRenderer() const {

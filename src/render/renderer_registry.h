@@ -1,10 +1,12 @@
 #pragma once
-// The renderer registry: every backend that may draw the screen, in the
-// order they are tried, each with the layer and surface factories that make
-// objects of its kind. The first backend that starts becomes the active one
-// and the registry forwards the screen operations to it.
+// The renderer registry: every backend that may draw the screen, by name
+// and in the order they are tried, each with the layer and surface
+// factories that make objects of its kind. The first backend that starts
+// becomes the active one and the registry forwards the screen operations
+// to it.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/graphic_renderer.h"
@@ -15,10 +17,11 @@ namespace corvane {
 
 class CGraphicRenderer : public IGraphicRenderer {
  public:
-  // Fails (true) when any of the three is null; registering a renderer a
-  // second time does nothing and succeeds.
-  bool Register(std::shared_ptr<IGraphicRenderer> renderer, std::shared_ptr<ILayerFactory> layers,
-                std::shared_ptr<ISurfaceFactory> surfaces);
+  // Fails (true) when the name is empty, any of the three is null, or the
+  // name belongs to another renderer; registering a renderer a second time
+  // under its name does nothing and succeeds.
+  bool Register(const std::string& name, std::shared_ptr<IGraphicRenderer> renderer,
+                std::shared_ptr<ILayerFactory> layers, std::shared_ptr<ISurfaceFactory> surfaces);
 
   // Starts the registered renderers in order until one succeeds. Returns
   // true when none does.
@@ -42,10 +45,16 @@ class CGraphicRenderer : public IGraphicRenderer {
   std::shared_ptr<ILayerFactory> GetLayerFactory() const;
   std::shared_ptr<ISurfaceFactory> GetSurfaceFactory() const;
   size_t GetCount() const { return renderers.size(); }
+  // The registered names in the order they are tried.
+  const std::vector<std::string>& GetNames() const { return names; }
+  bool Has(const std::string& name) const;
+  // The name the active renderer was registered with; "" while none is.
+  std::string GetActiveName() const;
 
  private:
   IGraphicRenderer* Active() const { return active < 0 ? nullptr : renderers[static_cast<size_t>(active)].get(); }
 
+  std::vector<std::string> names;
   std::vector<std::shared_ptr<IGraphicRenderer>> renderers;
   std::vector<std::shared_ptr<ILayerFactory>> layerFactories;
   std::vector<std::shared_ptr<ISurfaceFactory>> surfaceFactories;

@@ -19,7 +19,7 @@ struct CRecordedGraphics {
   CRecordedGraphics(int32_t width, int32_t height, const std::string& sidePicture = std::string()) {
     CGraphicsSetup setup;
     setup.renderers = std::make_shared<CGraphicRenderer>();
-    setup.renderers->Register(renderer, std::make_shared<CLayerFactory>(renderer, nullptr),
+    setup.renderers->Register("recording", renderer, std::make_shared<CLayerFactory>(renderer, nullptr),
                               std::make_shared<CSurfaceFactory>());
     setup.clientWidth = width;
     setup.clientHeight = height;

@@ -32,6 +32,18 @@ TEST_F(StartupConfig, DefaultsWithoutSystemIni) {
   EXPECT_EQ(registry.GetString("ini.Charset"), "Shift_JIS");
   EXPECT_EQ(registry.GetInt("ini.SavePathCSIDL"), -1);
   EXPECT_FALSE(registry.GetBool("ini.Frameless"));
+  EXPECT_EQ(registry.GetString("ini.Renderer"), "");
+  EXPECT_EQ(registry.GetString("ini.Window"), "");
+  EXPECT_FALSE(registry.GetBool("ini.ForceSoftwareRender"));
+}
+
+TEST_F(StartupConfig, RendererAndWindowAreNames) {
+  CIni ini;
+  ini.Parse("[WINDOWS]\nRENDERER=null\nWINDOW=headless\nFORCE_SOFTWARE_RENDER=1\n");
+  ApplySystemIni(ini, registry);
+  EXPECT_EQ(registry.GetString("ini.Renderer"), "null");
+  EXPECT_EQ(registry.GetString("ini.Window"), "headless");
+  EXPECT_TRUE(registry.GetBool("ini.ForceSoftwareRender"));
 }
 
 TEST_F(StartupConfig, ValuesFollowTheFileRules) {

@@ -228,6 +228,65 @@ TEST(DemoGame, PlaysQuietly) {
   EXPECT_EQ(ReadFile(work / "err.txt"), "");
 }
 
+// Renderers and window drivers by name, through the real program: the
+// picture of tests/games/scene_shot at frame 10, and the line on standard
+// error when the renderer asked for is not the one drawing. Headless runs
+// draw with software unless -renderer says otherwise, so system.ini's
+// RENDERER does not count there.
+TEST(RendererChoice, ByNameOnTheCommandLineAndInSystemIni) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string ini;          // lines added to [WINDOWS] of system.ini
+    bool drawn;               // the scene shows (else a black screen)
+    const char* line;         // standard error must hold it; "" for no line at all
+  } cases[] = {
+      {"software", {"-headless", "-renderer", "software"}, "", true, ""},
+      {"default", {"-headless"}, "", true, ""},
+      {"-fsr", {"-headless", "-fsr"}, "", true, ""},
+      {"null", {"-headless", "-renderer", "null"}, "", false, ""},
+      {"null in any case", {"-headless", "-renderer", "NULL"}, "", false, ""},
+      {"-window headless", {"-window", "headless", "-renderer", "null"}, "", false, ""},
+      {"unknown", {"-headless", "-renderer", "nosuch"}, "", true,
+       "corvane: no renderer named \"nosuch\" (known: gl, software, null); fell back to software\n"},
+      {"gl without a window", {"-headless", "-renderer", "gl"}, "", true,
+       "corvane: the renderer gl cannot start; fell back to software\n"},
+      {"RENDERER headless", {"-headless"}, "RENDERER=null\n", true, ""},
+      {"-renderer over RENDERER", {"-headless", "-renderer", "null"}, "RENDERER=software\n", false, ""},
+      {"WINDOW", {"-renderer", "null"}, "WINDOW=headless\n", false, ""},
+  };
+  const fs::path source = fs::path(CORVANE_GAMES_DIR) / "scene_shot";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempFolder work;
+    fs::path game = fs::path(work.Path()) / "game";
+    fs::create_directories(game);
+    CopyGame(source, game);
+    if (!c.ini.empty()) {
+      std::ofstream ini(game / "system.ini", std::ios::app);
+      ini << c.ini;
+    }
+    std::vector<std::string> argv = {CORVANE_BINARY, "-game", game.string(), "-frames", "10", "-shot",
+                                     "10:" + (work / "shot.png"), "-savedir", work / "save"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    int status = Spawn(argv, work / "out.txt", work / "err.txt");
+    const std::string err = ReadFile(work / "err.txt");
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_EQ(err, c.line);
+    if (c.drawn) {
+      ExpectSamePicture(work / "shot.png", source / "expected-frame-10.png");
+    } else {
+      CSurface shot;
+      ASSERT_FALSE(LoadPng(work / "shot.png", shot));
+      EXPECT_EQ(shot.GetWidth(), 320);
+      EXPECT_EQ(shot.GetHeight(), 240);
+      for (int32_t y = 0; y < shot.GetHeight(); y += 7)
+        for (int32_t x = 0; x < shot.GetWidth(); x += 7)
+          ASSERT_EQ(shot.GetPixel(CPoint(x, y)) & 0xFFFFFF, 0) << x << "," << y;
+    }
+  }
+}
+
 // The command the README gives for looking at a frame.
 TEST(DemoGame, FrameSixtyShowsTheStage) {
   CTempFolder work;

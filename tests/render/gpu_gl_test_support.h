@@ -14,9 +14,10 @@
 
 namespace corvane::testing {
 
-class CGlRig {
+// The hidden window alone: its platform makes the OpenGL devices.
+class CGlWindow {
  public:
-  // Empty reason: ready. Otherwise why there is no GL renderer.
+  // Empty reason: ready. Otherwise why there is no window.
   std::string Open(int32_t width, int32_t height) {
     driver.emplace("SDL_VIDEODRIVER", "offscreen");
     CPlatformRegistry registry;
@@ -29,7 +30,35 @@ class CGlRig {
     request.clientWidth = width;
     request.clientHeight = height;
     if (window->Create(request)) return "no window";
-    auto device = platform->CreateGpuDevice(*window);
+    return {};
+  }
+
+  // Null when no OpenGL 3.3 core context can be made.
+  std::unique_ptr<IGpuDevice> CreateDevice() {
+    return platform && window ? platform->CreateGpuDevice(*window) : nullptr;
+  }
+
+  // Whatever uses a device of this window must be gone before it is.
+  ~CGlWindow() {
+    if (window) window->Destroy();
+    window.reset();
+    platform.reset();
+    driver.reset();
+  }
+
+  std::unique_ptr<IPlatform> platform;
+  std::unique_ptr<IWindow> window;
+
+ private:
+  std::optional<CScopedEnvironment> driver;
+};
+
+class CGlRig {
+ public:
+  // Empty reason: ready. Otherwise why there is no GL renderer.
+  std::string Open(int32_t width, int32_t height) {
+    if (std::string reason = glWindow.Open(width, height); !reason.empty()) return reason;
+    auto device = glWindow.CreateDevice();
     if (!device) return "no OpenGL 3.3 core context";
     renderer = std::make_shared<CGpuRenderer>(std::move(device));
     if (renderer->Init(width, height)) return "the OpenGL device does not open";
@@ -40,19 +69,11 @@ class CGlRig {
   ~CGlRig() {
     factory.reset();
     renderer.reset();
-    if (window) window->Destroy();
-    window.reset();
-    platform.reset();
-    driver.reset();
   }
 
-  std::unique_ptr<IPlatform> platform;
-  std::unique_ptr<IWindow> window;
+  CGlWindow glWindow;
   std::shared_ptr<CGpuRenderer> renderer;
   std::unique_ptr<CGpuSurfaceFactory> factory;
-
- private:
-  std::optional<CScopedEnvironment> driver;
 };
 
 }  // namespace corvane::testing

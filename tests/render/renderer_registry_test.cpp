@@ -35,20 +35,37 @@ CBackend MakeBackend(bool fails) {
 TEST(RendererRegistryTest, RefusesMissingPartsAndIgnoresADuplicate) {
   CGraphicRenderer registry;
   CBackend a = MakeBackend(false);
-  EXPECT_TRUE(registry.Register(nullptr, a.layers, a.surfaces));
-  EXPECT_TRUE(registry.Register(a.renderer, nullptr, a.surfaces));
-  EXPECT_TRUE(registry.Register(a.renderer, a.layers, nullptr));
-  EXPECT_FALSE(registry.Register(a.renderer, a.layers, a.surfaces));
-  EXPECT_FALSE(registry.Register(a.renderer, a.layers, a.surfaces));
+  EXPECT_TRUE(registry.Register("a", nullptr, a.layers, a.surfaces));
+  EXPECT_TRUE(registry.Register("a", a.renderer, nullptr, a.surfaces));
+  EXPECT_TRUE(registry.Register("a", a.renderer, a.layers, nullptr));
+  EXPECT_FALSE(registry.Register("a", a.renderer, a.layers, a.surfaces));
+  EXPECT_FALSE(registry.Register("a", a.renderer, a.layers, a.surfaces));
   EXPECT_EQ(registry.GetCount(), 1u);
+}
+
+TEST(RendererRegistryTest, EachRendererHasOneNameAndEachNameOneRenderer) {
+  CGraphicRenderer registry;
+  CBackend a = MakeBackend(false);
+  CBackend b = MakeBackend(false);
+  EXPECT_TRUE(registry.Register("", a.renderer, a.layers, a.surfaces));
+  ASSERT_FALSE(registry.Register("a", a.renderer, a.layers, a.surfaces));
+  EXPECT_TRUE(registry.Register("other", a.renderer, a.layers, a.surfaces));
+  EXPECT_TRUE(registry.Register("a", b.renderer, b.layers, b.surfaces));
+  ASSERT_FALSE(registry.Register("b", b.renderer, b.layers, b.surfaces));
+  EXPECT_EQ(registry.GetNames(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(registry.Has("b"));
+  EXPECT_FALSE(registry.Has("other"));
+  EXPECT_EQ(registry.GetActiveName(), "");
+  ASSERT_FALSE(registry.Init(320, 240));
+  EXPECT_EQ(registry.GetActiveName(), "a");
 }
 
 TEST(RendererRegistryTest, TheFirstBackendThatStartsBecomesActive) {
   CGraphicRenderer registry;
   CBackend gpu = MakeBackend(true);
   CBackend software = MakeBackend(false);
-  ASSERT_FALSE(registry.Register(gpu.renderer, gpu.layers, gpu.surfaces));
-  ASSERT_FALSE(registry.Register(software.renderer, software.layers, software.surfaces));
+  ASSERT_FALSE(registry.Register("gpu", gpu.renderer, gpu.layers, gpu.surfaces));
+  ASSERT_FALSE(registry.Register("software", software.renderer, software.layers, software.surfaces));
   EXPECT_EQ(registry.GetActiveIndex(), -1);
   EXPECT_EQ(registry.GetLayerFactory(), nullptr);
   EXPECT_EQ(registry.GetWidth(), 0);
@@ -57,6 +74,7 @@ TEST(RendererRegistryTest, TheFirstBackendThatStartsBecomesActive) {
   EXPECT_EQ(gpu.renderer->initCalls, 1);
   EXPECT_EQ(registry.GetActiveIndex(), 1);
   EXPECT_EQ(registry.GetActiveRenderer(), software.renderer);
+  EXPECT_EQ(registry.GetActiveName(), "software");
   EXPECT_EQ(registry.GetLayerFactory(), software.layers);
   EXPECT_EQ(registry.GetSurfaceFactory(), software.surfaces);
   EXPECT_EQ(registry.GetWidth(), 640);
@@ -72,9 +90,10 @@ TEST(RendererRegistryTest, TheFirstBackendThatStartsBecomesActive) {
 TEST(RendererRegistryTest, FailsWhenNoBackendStarts) {
   CGraphicRenderer registry;
   CBackend broken = MakeBackend(true);
-  ASSERT_FALSE(registry.Register(broken.renderer, broken.layers, broken.surfaces));
+  ASSERT_FALSE(registry.Register("broken", broken.renderer, broken.layers, broken.surfaces));
   EXPECT_TRUE(registry.Init(800, 600));
   EXPECT_EQ(registry.GetActiveIndex(), -1);
+  EXPECT_EQ(registry.GetActiveName(), "");
   EXPECT_TRUE(CGraphicRenderer().Init(800, 600));
 }
 
