@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "app/headless_window.h"
 #include "app/platform.h"
 #include "render/renderer_setup.h"
 

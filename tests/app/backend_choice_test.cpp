@@ -9,6 +9,7 @@
 #include "app/platform.h"
 #include "render/recording_gpu_device.h"
 #include "render/renderer_setup.h"
+#include "backends/window/headless/headless_platform.h"
 
 namespace corvane {
 namespace {
@@ -25,8 +26,15 @@ class CFakePlatform : public IPlatform {
   std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow&) override { return nullptr; }
 };
 
-CPlatformRegistry WithSdl() {
+// The platforms a build without SDL has.
+CPlatformRegistry HeadlessOnly() {
   CPlatformRegistry platforms;
+  RegisterHeadlessPlatform(platforms);
+  return platforms;
+}
+
+CPlatformRegistry WithSdl() {
+  CPlatformRegistry platforms = HeadlessOnly();
   platforms.Register(kDefaultPlatformName, [] { return std::make_unique<CFakePlatform>(); });
   return platforms;
 }
@@ -73,7 +81,7 @@ TEST(WindowChoice, CommandLineThenAliasThenIniThenDefault) {
 // Without SDL (the tests' RunGame, a build without it) the default is the
 // headless window, on the real clock unless headless was asked for.
 TEST(WindowChoice, HeadlessIsTheDefaultWithoutSdl) {
-  const CPlatformRegistry platforms;
+  const CPlatformRegistry platforms = HeadlessOnly();
   CWindowChoice plain = ChooseWindow({}, "", platforms);
   EXPECT_EQ(plain.name, "headless");
   EXPECT_FALSE(plain.fixedClock);
