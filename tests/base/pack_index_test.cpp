@@ -47,7 +47,7 @@ TEST(PackIndexTest, BothWritersReadBackInEveryVersionAndPlacement) {
         ASSERT_EQ(index.entries.size(), kMembers.size());
         for (const auto& [name, content] : kMembers) {
           auto it = std::find_if(index.entries.begin(), index.entries.end(),
-                                 [&](const CPackIndexEntry& e) { return e.name == name; });
+                                 [&wanted = name](const CPackIndexEntry& e) { return e.name == wanted; });
           ASSERT_NE(it, index.entries.end()) << name;
           EXPECT_EQ(bytes.substr(it->offset, it->size), content) << name;
         }
