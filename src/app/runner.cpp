@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/startup_config.h"
+#include "app/startup_phases.h"
 #include "app/termination_signal.h"
 #include "base/charset.h"
 #include "base/clock.h"
@@ -105,8 +106,9 @@ void ShowStartupError(IMessageBox& messages) {
 class CGameFrames : public IFrameClient {
  public:
   // scripted: the input script to play, null when the window's input is used.
-  CGameFrames(CCorvane& engine, CScriptedInputSource* scripted, std::vector<CScreenshotRequest> shots)
-      : engine(engine), scripted(scripted), shots(std::move(shots)) {}
+  CGameFrames(CCorvane& engine, CScriptedInputSource* scripted, std::vector<CScreenshotRequest> shots,
+              CStartupPhases& phases)
+      : engine(engine), scripted(scripted), shots(std::move(shots)), phases(phases) {}
 
   void UpdateFrame(uint64_t now) override {
     ++frame;
@@ -119,6 +121,11 @@ class CGameFrames : public IFrameClient {
   }
   void DrawFrame() override {
     engine.Graphics().DrawFrame();
+    if (!firstFrameDrawn) {
+      firstFrameDrawn = true;
+      phases.Mark("first frame");
+      if (engine.Logger().Enabled(3)) engine.Logger().Write(3, 0, "%s", phases.Describe().c_str());
+    }
     for (const CScreenshotRequest& shot : shots)
       if (shot.frame == frame) WriteShot(shot.file);
   }
@@ -147,6 +154,8 @@ class CGameFrames : public IFrameClient {
   CCorvane& engine;
   CScriptedInputSource* scripted;
   std::vector<CScreenshotRequest> shots;
+  CStartupPhases& phases;
+  bool firstFrameDrawn = false;
   uint64_t frame = 0;
 };
 
@@ -192,6 +201,7 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
 }
 
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms) {
+  CStartupPhases phases;
   ArgumentMap args = ParseArguments(arguments);
   if (std::string information = RequestedInformation(args); !information.empty()) {
     std::fputs(information.c_str(), stdout);
@@ -256,6 +266,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     std::filesystem::create_directories(saveFolder, ignored);
   }
   registry.SetString("SaveDataPath", saveFolder);
+  phases.Mark("configuration");
 
   // The window backend by name (see ChooseWindow), and headless (with a
   // note on standard error) when it cannot open a window.
@@ -311,6 +322,8 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     return 1;
   }
 
+  phases.Mark("window");
+
   // Declared before the engine, which reads it until it is destroyed. An
   // input script replaces the window's keyboard and mouse.
   CScriptedInputSource scriptedInput(std::move(inputEvents), registry.GetInt("ini.Width"),
@@ -342,6 +355,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   }
   if (std::string note = RendererNote(rendererChoice, graphics.renderers->GetActiveName()); !note.empty())
     std::fprintf(stderr, "%s\n", note.c_str());
+  phases.Mark("renderer " + graphics.renderers->GetActiveName());
   CGraphicsWindowLink windowLink(engine->Graphics());
   mainWindow.SetRenderer(&windowLink);
   mainWindow.SetInput(&engine->Input());
@@ -361,7 +375,9 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     return 1;
   }
 
-  CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput, options.shots);
+  phases.Mark("script");
+
+  CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput, options.shots, phases);
   mainWindow.Run(game, options.frames);
   // Tween callbacks may refer to the engine: none may outlive it.
   CTweenRegistry::Instance().DeleteAllTweens();
