@@ -78,6 +78,11 @@ CRendererChoice ChooseRenderer(const ArgumentMap& args, const std::string& iniRe
   return choice;
 }
 
+std::string SoftwareGlNote(const std::string& driverName, const std::string& activeName) {
+  return "renderer: " + activeName + " (the OpenGL driver \"" + driverName +
+         "\" draws on the CPU; -renderer gl or RENDERER=gl uses it anyway)";
+}
+
 std::string RendererNote(const CRendererChoice& choice, const std::string& activeName) {
   if (!choice.asked || activeName.empty() || activeName == choice.requested) return {};
   if (!IsRendererName(choice.requested))

@@ -317,6 +317,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
       ChooseRenderer(args, registry.GetString("ini.Renderer"), registry.GetBool("ini.ForceSoftwareRender"),
                      std::string(window->BackendName()) != kHeadlessPlatformName);
   const bool softwareRenderer = rendererChoice.order.front() != kGlRendererName;
+  request.openGl = !softwareRenderer;
   if (mainWindow.Create(request, softwareRenderer, *messages)) {
     ShowStartupError(*messages);
     return 1;
@@ -343,6 +344,11 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   rendererParts.gpuDevice = [&] { return platform->CreateGpuDevice(*window); };
   rendererParts.presenter = platform->CreateSoftwarePresenter(*window);
   rendererParts.pointer = engine->Pointer();
+  // Unless "gl" was named, a GL driver that draws on the CPU gives way to
+  // our own software renderer.
+  std::string softwareGlDriver;
+  if (!rendererChoice.asked)
+    rendererParts.onSoftwareGlSkipped = [&](const std::string& driver) { softwareGlDriver = driver; };
   RegisterRenderers(*graphics.renderers, rendererChoice.order, rendererParts);
   graphics.clientWidth = window->GetClientWidth();
   graphics.clientHeight = window->GetClientHeight();
@@ -375,6 +381,9 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     return 1;
   }
 
+  // The log takes its mode and level from the reset.
+  if (!softwareGlDriver.empty())
+    engine->Logger().Write(1, 0, "%s", SoftwareGlNote(softwareGlDriver, graphics.renderers->GetActiveName()).c_str());
   phases.Mark("script");
 
   CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput, options.shots, phases);

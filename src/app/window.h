@@ -38,6 +38,10 @@ struct CWindowRequest {
   int32_t clientHeight = 600;
   std::string title;  // UTF-8
   EWindowStyle style = EWindowStyle::kFixed;
+  // Whether an OpenGL context will be made for the window. Only the GL
+  // renderer needs one; a window made for OpenGL loads the whole GL stack
+  // even when nothing draws with it.
+  bool openGl = false;
 };
 
 class IWindow {

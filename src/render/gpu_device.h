@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace corvane {
 
@@ -70,6 +71,9 @@ class IGpuDevice {
   // Makes the device ready to draw frames of width x height. Returns true
   // when there is no usable device.
   virtual bool Open(int32_t width, int32_t height) = 0;
+  // What the driver calls the device it draws with (OpenGL's renderer
+  // string), readable before Open; empty when unknown.
+  virtual std::string DriverRendererName() { return {}; }
   // The frame gets a new size (its contents are lost). True on failure.
   virtual bool Resize(int32_t width, int32_t height) = 0;
   // Whether texture sides must be powers of two.

@@ -1,6 +1,7 @@
 #include "render/renderer_setup.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "render/gpu_renderer.h"
 #include "render/gpu_surface.h"
@@ -26,10 +27,28 @@ std::vector<std::string> RendererTryOrder(const std::string& requested) {
   return {requested, kSoftwareRendererName};
 }
 
+bool IsSoftwareRasterizer(const std::string& driverRendererName) {
+  std::string name = driverRendererName;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
 bool RegisterRenderer(CGraphicRenderer& registry, const std::string& name, const CRendererParts& parts) {
   const size_t before = registry.GetCount();
   if (name == kGlRendererName) {
-    RegisterGpuRenderer(registry, parts.gpuDevice ? parts.gpuDevice() : nullptr, parts.pointer);
+    std::unique_ptr<IGpuDevice> device = parts.gpuDevice ? parts.gpuDevice() : nullptr;
+    if (device && parts.onSoftwareGlSkipped) {
+      // Asked before Open, so a skipped device never compiles its shaders.
+      const std::string driver = device->DriverRendererName();
+      if (IsSoftwareRasterizer(driver)) {
+        device.reset();
+        parts.onSoftwareGlSkipped(driver);
+        return true;
+      }
+    }
+    RegisterGpuRenderer(registry, std::move(device), parts.pointer);
   } else if (name == kSoftwareRendererName) {
     RegisterSoftwareRenderer(registry, parts.presenter, parts.pointer);
   } else if (name == kNullRendererName) {

@@ -38,7 +38,15 @@ struct CRendererParts {
   // buffer (headless).
   std::shared_ptr<IFramePresenter> presenter;
   std::shared_ptr<IPointerSource> pointer;
+  // When set, "gl" is skipped on a device whose driver rasterises in
+  // software (see IsSoftwareRasterizer): our software renderer draws the
+  // same frames faster. The callback hears the driver's renderer name.
+  std::function<void(const std::string& driverName)> onSoftwareGlSkipped;
 };
+
+// Whether an OpenGL renderer string names a driver that draws on the CPU
+// (Mesa's llvmpipe, softpipe and swrast).
+bool IsSoftwareRasterizer(const std::string& driverRendererName);
 
 // Registers the named renderer. Returns true when none was added: the name
 // is unknown or taken, or the renderer cannot be made here ("gl" without a

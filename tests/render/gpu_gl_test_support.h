@@ -29,6 +29,7 @@ class CGlWindow {
     CWindowRequest request;
     request.clientWidth = width;
     request.clientHeight = height;
+    request.openGl = true;
     if (window->Create(request)) return "no window";
     return {};
   }

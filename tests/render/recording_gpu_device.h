@@ -29,6 +29,7 @@ struct CGpuDeviceRecord {
   bool powerOfTwo = false;
   bool lost = false;
   bool failReset = false;
+  std::string driverName;  // what DriverRendererName reports
 
   bool opened = false;
   int32_t frameWidth = 0;
@@ -59,6 +60,7 @@ class CRecordingGpuDevice : public IGpuDevice {
     record->frameHeight = height;
     return false;
   }
+  std::string DriverRendererName() override { return record->driverName; }
   bool NeedsPowerOfTwo() const override { return record->powerOfTwo; }
   bool IsLost() const override { return record->lost; }
   bool Reset() override {

@@ -69,5 +69,49 @@ TEST(RendererSetupTest, GlIsSkippedWithoutADevice) {
   EXPECT_NE(std::dynamic_pointer_cast<CGpuRenderer>(withDevice.GetActiveRenderer()), nullptr);
 }
 
+TEST(RendererSetupTest, CpuGlDriversAreTold) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa OffScreen swrast", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"", false},
+  };
+  for (const auto& [name, cpu] : cases) EXPECT_EQ(IsSoftwareRasterizer(name), cpu) << name;
+}
+
+TEST(RendererSetupTest, GlOnACpuDriverGivesWayWhenAsked) {
+  auto record = std::make_shared<CGpuDeviceRecord>();
+  record->driverName = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  CRendererParts parts;
+  parts.gpuDevice = [&] { return std::make_unique<CRecordingGpuDevice>(record); };
+
+  // Without the callback (gl named), gl runs whatever draws it.
+  CGraphicRenderer named;
+  RegisterRenderers(named, RendererTryOrder("gl"), parts);
+  EXPECT_EQ(named.GetNames(), (Names{"gl", "software"}));
+
+  std::vector<std::string> heard;
+  parts.onSoftwareGlSkipped = [&](const std::string& driver) { heard.push_back(driver); };
+  auto fresh = std::make_shared<CGpuDeviceRecord>(*record);
+  record = fresh;
+  CGraphicRenderer chosen;
+  RegisterRenderers(chosen, RendererTryOrder(""), parts);
+  EXPECT_EQ(chosen.GetNames(), (Names{"software"}));
+  EXPECT_EQ(heard, (Names{"llvmpipe (LLVM 15.0.6, 256 bits)"}));
+  EXPECT_FALSE(record->opened);  // dropped before any shader was built
+
+  // A GPU's driver keeps gl.
+  record = std::make_shared<CGpuDeviceRecord>();
+  record->driverName = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
+  CGraphicRenderer gpu;
+  RegisterRenderers(gpu, RendererTryOrder(""), parts);
+  EXPECT_EQ(gpu.GetNames(), (Names{"gl", "software"}));
+  EXPECT_EQ(heard.size(), 1u);
+}
+
 }  // namespace
 }  // namespace corvane

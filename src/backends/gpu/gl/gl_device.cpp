@@ -89,6 +89,12 @@ CGlDevice::~CGlDevice() {
   state.reset();
 }
 
+std::string CGlDevice::DriverRendererName() {
+  if (!context || context->MakeCurrent()) return {};
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
 bool CGlDevice::Open(int32_t width, int32_t height) {
   state.reset();
   if (!context || context->MakeCurrent()) {

@@ -36,6 +36,7 @@ class CGlDevice : public IGpuDevice {
 
   // Why Open failed.
   const std::string& GetLastError() const { return lastError; }
+  std::string DriverRendererName() override;
 
  private:
   struct CState;

@@ -10,7 +10,12 @@ namespace corvane {
 
 class CSdlSoftwarePresenter : public IFramePresenter {
  public:
-  explicit CSdlSoftwarePresenter(SDL_Window* window) : window(window) {}
+  // SDL backs the window surface with a GL texture unless told otherwise,
+  // which loads the GL stack for a renderer that never uses it: ask for the
+  // window system's own frame buffer (an environment setting still wins).
+  explicit CSdlSoftwarePresenter(SDL_Window* window) : window(window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   void Present(ISurface& backBuffer) override;
 
  private:

@@ -73,11 +73,14 @@ bool CSdlWindow::Create(const CWindowRequest& request) {
   const int32_t initialWidth = request.clientWidth > 0 ? request.clientWidth : desktopWidth;
   const int32_t initialHeight = request.clientHeight > 0 ? request.clientHeight : desktopHeight;
   const Uint32 flags = SDL_WINDOW_HIDDEN | StyleFlags(style);
-  // Prefer a window that an OpenGL context can be made for; fall back to a
-  // plain one where the display has no OpenGL.
-  SetSdlGlAttributes();
-  window.reset(SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                initialWidth, initialHeight, flags | SDL_WINDOW_OPENGL));
+  // For the GL renderer, a window that an OpenGL context can be made for;
+  // a plain one where the display has no OpenGL (the software renderer
+  // then takes over) and whenever no context is wanted.
+  if (request.openGl) {
+    SetSdlGlAttributes();
+    window.reset(SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  initialWidth, initialHeight, flags | SDL_WINDOW_OPENGL));
+  }
   if (!window)
     window.reset(SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   initialWidth, initialHeight, flags));
