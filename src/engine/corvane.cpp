@@ -320,7 +320,9 @@ void CCorvane::SetState(int32_t state) {
   caret.state = state;
   if ((state == kStateClickWait || state == kStateStopped) && !IsSkipping())
     saveFiles.SaveSystemData(*variables, readMarks, false);
-  if (state == kStateEnd) saveFiles.SaveSystemData(*variables, readMarks, true);
+  // The end of the script leaves the saves to Shutdown, which the program
+  // calls after the frame the script ends in: writing and syncing them here
+  // would hold that frame back.
   if (state == kStateHidden) FireEngineEvent(kEventHideIn);
   if (state == kStateBacklog) FireEngineEvent(kEventBacklogIn);
 }

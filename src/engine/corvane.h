@@ -48,7 +48,8 @@ class CCorvane {
   // Returns true when the boot script cannot be loaded.
   bool Reset();
   void Update(uint64_t now);
-  // Brings the saves up to date before the program ends.
+  // Brings the saves up to date before the program ends; the end of the
+  // script relies on it (it writes nothing itself).
   void Shutdown();
 
   // ---- dispatch ----

@@ -51,6 +51,20 @@ bool CGraphicsCore::Init(const CGraphicsSetup& setup, std::shared_ptr<CFileFacto
 void CGraphicsCore::CreateTransitionObjects() {
   link = std::make_shared<CTransitionLink>(CTransitionLink{this});
   screenshot = std::make_unique<CSurface>();
+  transitionLayer = layerFactory->Create();
+  backPicture.reset();
+  alphaMask.reset();
+  rule.reset();
+  transitionSurfacesMade = false;
+  backPictureDirty = true;
+  vague = 32;
+}
+
+// Three game-sized surfaces that most frames never use: made (and cleared)
+// by the first transition rather than at start-up.
+void CGraphicsCore::MakeTransitionSurfaces() {
+  if (transitionSurfacesMade) return;
+  transitionSurfacesMade = true;
   backPicture = surfaceFactory->Create();
   if (backPicture && backPicture->Init(gameWidth, gameHeight, kPixelFormatRgb, kSurfaceRenderTarget))
     backPicture.reset();
@@ -61,10 +75,8 @@ void CGraphicsCore::CreateTransitionObjects() {
     alphaMask.reset();
   rule = surfaceFactory->Create();
   if (rule && rule->Init(gameWidth, gameHeight, kPixelFormat8, 0)) rule.reset();
-  transitionLayer = layerFactory->Create();
   if (transitionLayer && backPicture) transitionLayer->SetSurface(backPicture);
   backPictureDirty = true;
-  vague = 32;
 }
 
 void CGraphicsCore::ResetRoot() {
@@ -121,6 +133,7 @@ TweenHandle CGraphicsCore::RegisterTransitionTween(double from, double to, int32
 }
 
 void CGraphicsCore::StartCrossFade(int32_t time, std::function<void()> onEnded) {
+  MakeTransitionSurfaces();
   Begin(kTransitionCrossFade, std::move(onEnded));
   if (transitionLayer) transitionLayer->SetAlpha(0);
   transitionTween = RegisterTransitionTween(0, 255, time, [](CGraphicsCore& core, int32_t value) {
@@ -129,7 +142,9 @@ void CGraphicsCore::StartCrossFade(int32_t time, std::function<void()> onEnded) 
 }
 
 bool CGraphicsCore::StartRuleWipe(ISurface& ruleImage, int32_t edge, int32_t time, std::function<void()> onEnded) {
-  if (ruleImage.GetFormat() != kPixelFormat8 || !rule) return true;
+  if (ruleImage.GetFormat() != kPixelFormat8) return true;
+  MakeTransitionSurfaces();
+  if (!rule) return true;
   if (TileRule(ruleImage, *rule)) return true;
   Begin(kTransitionRuleWipe, std::move(onEnded));
   vague = edge;
@@ -143,6 +158,7 @@ bool CGraphicsCore::StartRuleWipe(ISurface& ruleImage, int32_t edge, int32_t tim
 }
 
 void CGraphicsCore::StartFadeFromBlack(int32_t time, std::function<void()> onEnded) {
+  MakeTransitionSurfaces();
   Begin(kTransitionFadeFromBlack, std::move(onEnded));
   // The back picture serves as the black sheet; it is redrawn before the
   // next cross-fade or wipe shows it.

@@ -133,7 +133,8 @@ class CGraphicsCore {
   TweenHandle TransitionTween() const { return transitionTween; }
   int32_t Threshold() const { return threshold; }
   int32_t Vague() const { return vague; }
-  // Null when neither format could be made.
+  // The transition surfaces below are made by the first transition; null
+  // before it. Null also when neither format could be made.
   const std::shared_ptr<ISurface>& AlphaMask() const { return alphaMask; }
   const std::shared_ptr<ISurface>& Rule() const { return rule; }
   const std::shared_ptr<ISurface>& BackPicture() const { return backPicture; }
@@ -173,6 +174,7 @@ class CGraphicsCore {
     CGraphicsCore* core;
   };
   void CreateTransitionObjects();
+  void MakeTransitionSurfaces();
   void Begin(int32_t mode, std::function<void()> onEnded);
   TweenHandle RegisterTransitionTween(double from, double to, int32_t time, void (*write)(CGraphicsCore&, int32_t));
   void CompleteTransition(uint64_t serial);
@@ -190,6 +192,7 @@ class CGraphicsCore {
   int32_t threshold = 0;
   int32_t vague = 32;
   bool backPictureDirty = true;
+  bool transitionSurfacesMade = false;
   TweenHandle transitionTween = 0;
   uint64_t transitionSerial = 0;
   std::function<void()> transitionEnded;

@@ -32,6 +32,16 @@ TEST_F(EngineTest, GlobalAndSystemVariablesAndReadMarksPersistAcrossRuns) {
   EXPECT_EQ(engine->Marks()["main.iet"], (std::set<int32_t>{0, 1, 2, 3}));
 }
 
+TEST_F(EngineTest, TheScriptsEndSavesAtShutdownAfterItsLastFrame) {
+  // Never while the frame the script ends in is on its way.
+  Play("[var name=g.count data=\"$g.count+1\"]\n");
+  ASSERT_EQ(engine->State(), kStateEnd);
+  EXPECT_FALSE(game.Exists("saveg.dat"));
+  engine->Shutdown();
+  Play("");
+  EXPECT_EQ(Var("g.count"), "1");
+}
+
 TEST_F(EngineTest, EngineSetSystemVariablesWinOverTheSavedOnes) {
   Play("[var name=s.engineversion data=1]\n");
   engine->Shutdown();
@@ -97,8 +107,7 @@ TEST_F(EngineTest, AFailedSaveKeepsTheOldFileAndIsLogged) {
   engine->Variables().SetString("g.a", "2");
   engine->Shutdown();
   EXPECT_EQ(game.Read("saveg.dat"), before);
-  ASSERT_FALSE(log.empty());
-  EXPECT_NE(log.back().find("saveg.dat"), std::string::npos);
+  EXPECT_THAT(log, ::testing::Contains(::testing::HasSubstr("saveg.dat")));
 }
 
 }  // namespace
