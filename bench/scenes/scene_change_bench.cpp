@@ -10,7 +10,9 @@
 // ImageMagick) in $TMPDIR/corvane-scene-bench.
 //
 // Counters: first_frame_s is the wall time from exec to the start-up line the
-// program logs once its first frame is drawn; cpu_s and peak_MiB are the
+// program logs once its first frame is drawn (headless runs, which log no
+// wall-clock times, are timed from exec to the exit of a one-frame run, and
+// report nothing for 100 scenes); cpu_s and peak_MiB are the
 // child's user+system time and maximum resident set; cpu_per_scene_ms
 // divides the CPU time by the number of scenes.
 #include <benchmark/benchmark.h>
@@ -79,13 +81,14 @@ fs::path MakeGame(int scenes) {
 }
 
 struct CRun {
-  double firstFrameSeconds = -1;
+  double firstFrameSeconds = -1;  // -1: not told
+  double wallSeconds = 0;
   double cpuSeconds = 0;
   double peakMiB = 0;
   bool failed = true;
 };
 
-CRun RunProgram(const fs::path& game, const std::vector<std::string>& options) {
+CRun RunProgram(const fs::path& game, std::vector<std::string> options, bool firstFrameAtExit) {
   CRun run;
   int log[2];
   if (pipe(log) != 0) return run;
@@ -123,11 +126,21 @@ CRun RunProgram(const fs::path& game, const std::vector<std::string>& options) {
   run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                    usage.ru_stime.tv_usec / 1e6;
   run.peakMiB = usage.ru_maxrss / 1024.0;
-  run.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.firstFrameSeconds < 0;
+  // A fixed-clock run logs no wall-clock times: its first frame is timed by
+  // a run of one frame, to the exit.
+  if (run.firstFrameSeconds < 0 && firstFrameAtExit)
+    run.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  run.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
   return run;
 }
 
 void SceneChanges(benchmark::State& state, int scenes, std::vector<std::string> options, bool windowed) {
+  const bool headless = !windowed;
+  if (headless && scenes == 1) {
+    options.push_back("-frames");
+    options.push_back("1");
+  }
   if (windowed && !std::getenv("DISPLAY")) {
     state.SkipWithError("no display (run under xvfb-run)");
     return;
@@ -139,18 +152,18 @@ void SceneChanges(benchmark::State& state, int scenes, std::vector<std::string> 
   const fs::path game = MakeGame(scenes);
   double firstFrame = 0, cpu = 0, peak = 0;
   for (auto _ : state) {
-    CRun run = RunProgram(game, options);
+    CRun run = RunProgram(game, options, headless && scenes == 1);
     if (run.failed) {
       state.SkipWithError("the program failed");
       return;
     }
-    state.SetIterationTime(run.firstFrameSeconds);
+    state.SetIterationTime(run.firstFrameSeconds >= 0 ? run.firstFrameSeconds : run.wallSeconds);
     firstFrame += run.firstFrameSeconds;
     cpu += run.cpuSeconds;
     if (run.peakMiB > peak) peak = run.peakMiB;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["first_frame_s"] = firstFrame / n;
+  if (firstFrame >= 0) state.counters["first_frame_s"] = firstFrame / n;
   state.counters["cpu_s"] = cpu / n;
   state.counters["cpu_per_scene_ms"] = cpu / n / scenes * 1000.0;
   state.counters["peak_MiB"] = peak;

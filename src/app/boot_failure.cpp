@@ -19,7 +19,8 @@ std::string DescribeBootFailure(const std::string& gameFolder, const std::string
   if (!file->Open(boot) || !file->Open(boot + ".iet")) return "cannot read the boot script " + boot;
 
   std::string text = "no boot script " + boot + " in the folder " + gameFolder;
-  const std::string& archive = archives.RootArchive();
+  const std::string archive = archives.RootArchive();
+  auto guard = archives.Guard();
   archives.Mount(archive);
   if (archives.Find(archive) != nullptr)
     text += " or the archive " + archive;

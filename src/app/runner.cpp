@@ -106,8 +106,9 @@ void ShowStartupError(IMessageBox& messages) {
 class CGameFrames : public IFrameClient {
  public:
   // scripted: the input script to play, null when the window's input is used.
+  // phases: null when start-up times are not logged.
   CGameFrames(CCorvane& engine, CScriptedInputSource* scripted, std::vector<CScreenshotRequest> shots,
-              CStartupPhases& phases)
+              CStartupPhases* phases)
       : engine(engine), scripted(scripted), shots(std::move(shots)), phases(phases) {}
 
   void UpdateFrame(uint64_t now) override {
@@ -121,10 +122,10 @@ class CGameFrames : public IFrameClient {
   }
   void DrawFrame() override {
     engine.Graphics().DrawFrame();
-    if (!firstFrameDrawn) {
+    if (phases && !firstFrameDrawn) {
       firstFrameDrawn = true;
-      phases.Mark("first frame");
-      if (engine.Logger().Enabled(3)) engine.Logger().Write(3, 0, "%s", phases.Describe().c_str());
+      phases->Mark("first frame");
+      if (engine.Logger().Enabled(3)) engine.Logger().Write(3, 0, "%s", phases->Describe().c_str());
     }
     for (const CScreenshotRequest& shot : shots)
       if (shot.frame == frame) WriteShot(shot.file);
@@ -154,7 +155,7 @@ class CGameFrames : public IFrameClient {
   CCorvane& engine;
   CScriptedInputSource* scripted;
   std::vector<CScreenshotRequest> shots;
-  CStartupPhases& phases;
+  CStartupPhases* phases;
   bool firstFrameDrawn = false;
   uint64_t frame = 0;
 };
@@ -353,6 +354,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   graphics.clientWidth = window->GetClientWidth();
   graphics.clientHeight = window->GetClientHeight();
   graphics.surfaceCacheSize = registry.GetInt("ini.SurfaceCacheSize");
+  graphics.decodeAheadSize = DecodeAheadSizeFromConfig(registry);
   graphics.sidePicture = registry.GetString("ini.SidePicture");
   graphics.charset = CharsetFromName(registry.GetString("ini.Charset"));
   if (engine->InitGraphics(graphics)) {
@@ -386,7 +388,10 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     engine->Logger().Write(1, 0, "%s", SoftwareGlNote(softwareGlDriver, graphics.renderers->GetActiveName()).c_str());
   phases.Mark("script");
 
-  CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput, options.shots, phases);
+  // Times on the wall clock would make the log of a fixed-clock run differ
+  // from run to run: only real-time runs report them.
+  CGameFrames game(*engine, windowInput ? nullptr : &scriptedInput, options.shots,
+                   windowChoice.fixedClock ? nullptr : &phases);
   mainWindow.Run(game, options.frames);
   // Tween callbacks may refer to the engine: none may outlive it.
   CTweenRegistry::Instance().DeleteAllTweens();

@@ -29,6 +29,8 @@ const CConfigKey kKeys[] = {
     {"SIDECUT", "ini.SideCut", kBool, 0, nullptr},
     {"SIDE_PICTURE", "ini.SidePicture", kString, 0, ""},
     {"SURFACE_CACHE_SIZE", "ini.SurfaceCacheSize", kInt, 0, nullptr},
+    {"DECODE_AHEAD", "ini.DecodeAhead", kBool, 1, nullptr},
+    {"DECODE_AHEAD_SIZE", "ini.DecodeAheadSize", kInt, 64 * 1024 * 1024, nullptr},
     {"BOOT", "ini.Boot", kString, 0, "main.iet"},
     {"CHARSET", "ini.Charset", kString, 0, "Shift_JIS"},
     {"DEBUG_MODE", "ini.DebugMode", kInt, 0, nullptr},

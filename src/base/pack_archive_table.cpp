@@ -115,6 +115,7 @@ const CPackHeader* CPackArchiveTable::FindMember(const std::string& archiveName,
 }
 
 void CPackArchiveTable::ForgetArchives() {
+  std::lock_guard<std::mutex> lock(mutex);
   archives.clear();
   rejected.clear();
   missing.clear();

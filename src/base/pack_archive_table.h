@@ -2,6 +2,7 @@
 // The process-wide name space of mounted .pfs archives: which archives have
 // been read, their members, the names that were found nowhere, and the
 // settings every archive lookup shares (root archive, pf3 key, charset).
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -58,8 +59,13 @@ class CPackArchiveTable {
   void AddMissing(const std::string& path) { missing.insert(path); }
 
   // Forgets every mounted archive, every rejected file and every missing
-  // name, so that the next lookup reads the disk again.
+  // name, so that the next lookup reads the disk again. Takes the guard.
   void ForgetArchives();
+
+  // Held around lookups that mount archives or read the table: files are
+  // opened from more than one thread (pictures decode on a worker).
+  // Pointers the table hands out are valid only while it is held.
+  std::unique_lock<std::mutex> Guard() { return std::unique_lock<std::mutex>(mutex); }
 
   size_t ArchiveCount() const { return archives.size(); }
 
@@ -74,6 +80,7 @@ class CPackArchiveTable {
   std::string rootArchive = kDefaultRootArchive;
   CPackKey key;
   int charset = 0;
+  std::mutex mutex;
 };
 
 // Empties the process-wide table: the script command that clears the file

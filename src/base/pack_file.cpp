@@ -63,9 +63,14 @@ bool CPackFile::Open(const std::string& requested) {
   Close();
   const std::string path = ToBackslashes(requested);
   if (!OpenLoose(path)) return false;
-  const CHeader* entry = FindInArchives(path);
-  if (entry == nullptr) return true;
-  return OpenMember(path, *entry);
+  CHeader entry;
+  {
+    auto guard = table->Guard();
+    const CHeader* found = FindInArchives(path);
+    if (found == nullptr) return true;
+    entry = *found;
+  }
+  return OpenMember(path, entry);
 }
 
 bool CPackFile::OpenLoose(const std::string& path) {
@@ -180,6 +185,7 @@ int CPackFile::Close() {
 }
 
 bool CPackFile::ListMembers(const std::string& archiveName, std::vector<std::string>& out) {
+  auto guard = table->Guard();
   table->Mount(archiveName);
   const CPackArchiveTable::CArchive* archive = table->Find(archiveName);
   if (archive == nullptr) return true;

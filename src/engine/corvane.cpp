@@ -7,6 +7,7 @@
 #include "base/file.h"
 #include "base/parse_int.h"
 #include "render/renderer_setup.h"
+#include "engine/picture_look_ahead.h"
 #include "engine/system_variables.h"
 #include "input/input_pointer_source.h"
 #include "lua/lua_state.h"
@@ -77,6 +78,7 @@ bool CCorvane::Reset() {
     setup.clientWidth = config.GetInt("ini.Width") > 0 ? config.GetInt("ini.Width") : 800;
     setup.clientHeight = config.GetInt("ini.Height") > 0 ? config.GetInt("ini.Height") : 600;
     setup.surfaceCacheSize = config.GetInt("ini.SurfaceCacheSize");
+    setup.decodeAheadSize = DecodeAheadSizeFromConfig(config);
     setup.sidePicture = config.GetString("ini.SidePicture");
     setup.charset = charset;
     if (graphics->Init(setup, files)) return true;
@@ -118,7 +120,21 @@ void CCorvane::Update(uint64_t now) {
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
   if (PlayModeKeys()) return;
   EndConditionWait();
+  // Before the blocks run too, so the worker starts on a scene while this
+  // thread builds it.
+  PlanDecodeAhead();
   StepLoop();
+  PlanDecodeAhead();
+}
+
+void CCorvane::PlanDecodeAhead() {
+  CDecodeAhead* ahead = graphics->IsInitialised() ? graphics->DecodeAhead() : nullptr;
+  if (!ahead) return;
+  // Planned again only when the caret moved.
+  CPlanPoint point{caret.file, caret.index, callStack.size(), caret.pending.size(), macroFiles.size()};
+  if (point == plannedAt) return;
+  plannedAt = point;
+  ahead->Plan(LookAheadPictures(scripts, tags, caret, callStack, macroFiles, kLookAheadBlocks));
 }
 
 void CCorvane::EndConditionWait() {

@@ -144,6 +144,8 @@ class CCorvane {
 
  private:
   void SetEngineSystemVariables();
+  // Tells the decoder ahead what the blocks after the caret will load.
+  void PlanDecodeAhead();
   // Ends a state-4 wait whose waitWhile conditions have all cleared.
   void EndConditionWait();
   void StepLoop();
@@ -203,6 +205,18 @@ class CCorvane {
   CPlayModes playModes;
   CWaitSources waitSources;
   int32_t runToLine = 0;
+
+  // Blocks after the caret that decoding ahead looks at: a few scenes.
+  static constexpr size_t kLookAheadBlocks = 300;
+  struct CPlanPoint {
+    std::string file;
+    int32_t index = -1;
+    size_t calls = 0;
+    size_t pending = 0;
+    size_t macroFiles = 0;
+    bool operator==(const CPlanPoint&) const = default;
+  };
+  CPlanPoint plannedAt;
 };
 
 }  // namespace corvane

@@ -24,8 +24,11 @@ std::shared_ptr<ISurface> CSurfaceManager::Load(const std::string& name) {
 
   Trim();
   if (!factory || !loaders) return nullptr;
-  std::shared_ptr<ISurface> surface = factory->Create();
-  if (!surface || loaders->LoadFile(*surface, name)) return nullptr;
+  std::shared_ptr<ISurface> surface = prepared ? prepared->Take(name, *factory) : nullptr;
+  if (!surface) {
+    surface = factory->Create();
+    if (!surface || loaders->LoadFile(*surface, name)) return nullptr;
+  }
   inUse[name] = surface;
   holders[surface.get()] = CHolders{name, 1};
   uint64_t bytes = surface->GetByteSize();
@@ -84,6 +87,7 @@ void CSurfaceManager::Trim() {
 }
 
 void CSurfaceManager::Forget(const std::string& name) {
+  if (prepared) prepared->Forget(name);
   auto entry = cached.find(name);
   if (entry != cached.end()) DropCached(entry);
 }

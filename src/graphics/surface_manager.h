@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "graphics/graphic_loaders.h"
+#include "graphics/prepared_surfaces.h"
 #include "graphics/surface_factory.h"
 
 namespace corvane {
@@ -31,9 +32,12 @@ class CSurfaceManager {
   // One holder fewer. At none the surface is cached when the total held is
   // within the budget, else dropped. Surfaces not handed out are ignored.
   void Release(const std::shared_ptr<ISurface>& surface);
-  // Drops a cached image of that name (after its file was rewritten);
-  // surfaces in use stay.
+  // Drops a cached image of that name (after its file was rewritten), here
+  // and among the prepared pictures; surfaces in use stay.
   void Forget(const std::string& name);
+  // Pictures decoded ahead, asked before decoding; null for none. Not
+  // owned: it must outlive the manager's use.
+  void SetPrepared(IPreparedSurfaces* source) { prepared = source; }
   void ClearCache();
   // Evicts the oldest released images while the total exceeds the budget.
   void Trim();
@@ -61,6 +65,7 @@ class CSurfaceManager {
 
   std::shared_ptr<ISurfaceFactory> factory;
   std::shared_ptr<CGraphicLoaders> loaders;
+  IPreparedSurfaces* prepared = nullptr;
   int64_t budget;
   uint64_t total = 0;
   CSurfaceMap inUse;

@@ -15,6 +15,8 @@ CGraphicsCore::~CGraphicsCore() {
   // without the link it writes and completes nothing.
   if (transitionTween != 0) CTweenRegistry::Instance().CancelTween(transitionTween);
   link.reset();
+  if (surfaces) surfaces->SetPrepared(nullptr);
+  decodeAhead.reset();
   // The tree holds cache leases: it goes before the cache.
   root.reset();
   topLevel.clear();
@@ -26,9 +28,19 @@ bool CGraphicsCore::Init(const CGraphicsSetup& setup, std::shared_ptr<CFileFacto
   renderers = setup.renderers;
   surfaceFactory = renderers->GetSurfaceFactory();
   layerFactory = renderers->GetLayerFactory();
-  loaders = std::make_shared<CGraphicLoaders>(std::move(files), setup.charset);
+  loaders = std::make_shared<CGraphicLoaders>(files, setup.charset);
   RegisterStandardLoaders(*loaders);
+  if (surfaces) surfaces->SetPrepared(nullptr);
+  decodeAhead.reset();
   surfaces = std::make_unique<CSurfaceManager>(surfaceFactory, loaders, setup.surfaceCacheSize);
+  if (setup.decodeAheadSize > 0) {
+    decodeAhead = std::make_unique<CDecodeAhead>(files, setup.charset, setup.decodeAheadSize);
+    CSurfaceManager* manager = surfaces.get();
+    decodeAhead->SetLoadedCheck([manager](const std::string& name) {
+      return manager->GetInUse().count(name) != 0 || manager->GetCached().count(name) != 0;
+    });
+    surfaces->SetPrepared(decodeAhead.get());
+  }
   sidePicture.reset();
   if (!setup.sidePicture.empty()) {
     std::shared_ptr<ISurface> picture = surfaceFactory->Create();
@@ -272,6 +284,17 @@ void CGraphicsCore::DrawFrame() {
   const CMatrix2D identity;
   for (auto& panel : sidePanels) panel->Draw(identity, 255.0f);
   screen.RenderEnd();
+}
+
+std::shared_ptr<ISurface> CGraphicsCore::LoadPicture(const std::string& name) {
+  if (!loaders) return nullptr;
+  if (decodeAhead) {
+    CSurfaceFactory inMemory;
+    if (std::shared_ptr<ISurface> ready = decodeAhead->Take(name, inMemory)) return ready;
+  }
+  auto picture = std::make_shared<CSurface>();
+  if (loaders->LoadFile(*picture, name)) return nullptr;
+  return picture;
 }
 
 // ---- screenshots ----

@@ -32,6 +32,7 @@
 #include "render/renderer_registry.h"
 #include "graphics/graphic_loaders.h"
 #include "graphics/surface_manager.h"
+#include "screen/decode_ahead.h"
 #include "motion/tween_registry.h"
 
 namespace corvane {
@@ -51,6 +52,9 @@ struct CGraphicsSetup {
   // ini.Height from the configuration registry, else the client size.
   int32_t gameWidth = 0;
   int32_t gameHeight = 0;
+  // Bytes of pictures decoded ahead of their use (see decode_ahead.h); 0
+  // decodes nothing ahead.
+  uint64_t decodeAheadSize = 0;
 };
 
 // Transition kinds (the mode of the graphics core).
@@ -86,6 +90,12 @@ class CGraphicsCore {
   CSurfaceManager& Surfaces() { return *surfaces; }
   CGraphicLoaders& Loaders() { return *loaders; }
   ISurfaceFactory& SurfaceFactory() { return *surfaceFactory; }
+  // Null when nothing is decoded ahead.
+  CDecodeAhead* DecodeAhead() { return decodeAhead.get(); }
+  // A picture in memory (a software surface, whatever the renderer), for
+  // reading its pixels: decoded ahead when it is ready, else now. Null when
+  // it cannot be loaded.
+  std::shared_ptr<ISurface> LoadPicture(const std::string& name);
   ILayerFactory& LayerFactory() { return *layerFactory; }
   // Null when none was configured or it could not be loaded.
   const std::shared_ptr<ISurface>& SidePicture() const { return sidePicture; }
@@ -157,6 +167,7 @@ class CGraphicsCore {
   std::shared_ptr<ILayerFactory> layerFactory;
   std::shared_ptr<CGraphicLoaders> loaders;
   std::unique_ptr<CSurfaceManager> surfaces;
+  std::unique_ptr<CDecodeAhead> decodeAhead;
   CCorvaneLayerPtr root;
   std::map<std::string, std::shared_ptr<IDisplayObject>> topLevel;
   std::shared_ptr<ISurface> sidePicture;

@@ -163,6 +163,10 @@ void Tag(CCorvane& engine, CScriptBlock& b, bool internal) {
 void RegisterControlFlowTags(CTagTable& table) {
   table.Register("jump", JumpOrCall);
   table.Register("call", JumpOrCall);
+  table.DeclareLookAhead("jump", {{}, ETagFlow::kJump});
+  table.DeclareLookAhead("call", {{}, ETagFlow::kCall});
+  table.DeclareLookAhead("return", {{}, ETagFlow::kReturn});
+  table.DeclareLookAhead("exit", {{}, ETagFlow::kEnd});
   table.Register("return", [](CCorvane& engine, CScriptBlock&, bool) {
     if (engine.Return()) engine.SetState(kStateEnd);
   });

@@ -60,6 +60,9 @@ void Anime(CCorvane& engine, CScriptBlock& block, bool internal) {
 
 }  // namespace
 
-void RegisterAnimeTags(CTagTable& table) { table.Register("anime", Anime); }
+void RegisterAnimeTags(CTagTable& table) {
+  table.Register("anime", Anime);
+  table.DeclareLookAhead("anime", {{"file", "mask"}, ETagFlow::kNext});
+}
 
 }  // namespace corvane

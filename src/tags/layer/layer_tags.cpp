@@ -124,6 +124,7 @@ void LayerEdit(CCorvane& engine, CScriptBlock& block, bool internal) {
 
 void RegisterLayerTags(CTagTable& table) {
   table.Register("lyc", LayerCreate);
+  table.DeclareLookAhead("lyc", {{"file", "mask"}, ETagFlow::kNext});
   table.Register("lydel", LayerDelete);
   table.Register("animedel", LayerDelete);
   table.Register("lyprop", LayerProperties);

@@ -51,8 +51,8 @@ void Trans(CCorvane& engine, CScriptBlock& b, bool) {
   if (type == "1") {
     graphics.StartCrossFade(time, std::move(onEnded));
   } else {
-    std::shared_ptr<ISurface> image = std::make_shared<CSurface>();
-    if (graphics.Loaders().LoadFile(*image, b.Get("rule"))) {
+    std::shared_ptr<ISurface> image = graphics.LoadPicture(b.Get("rule"));
+    if (!image) {
       engine.Log(1, "%s(%d): エクスターナルトランジション用のルール画像が読み込めません。", engine.CurrentFile().c_str(),
                  b.line);
       return;
@@ -126,6 +126,7 @@ void Reset(CCorvane& engine, CScriptBlock&, bool) {
 
 void RegisterTransitionTags(CTagTable& table) {
   table.Register("trans", Trans);
+  table.DeclareLookAhead("trans", {{"rule"}, ETagFlow::kNext});
   table.Register("flip", Flip);
   table.Register("takess", TakeScreenshot);
   table.Register("savess", SaveScreenshot);
