@@ -129,6 +129,8 @@ class CGameFrames : public IFrameClient {
     }
     for (const CScreenshotRequest& shot : shots)
       if (shot.frame == frame) WriteShot(shot.file);
+    // Once a second, what scene changes freed goes back to the system.
+    if (frame % kTrimInterval == 0) os::ReturnFreeMemory();
   }
   bool HasEnded() override { return engine.State() == kStateEnd; }
   bool IsSkipping() override { return engine.IsSkipping(); }
@@ -155,6 +157,7 @@ class CGameFrames : public IFrameClient {
   CCorvane& engine;
   CScriptedInputSource* scripted;
   std::vector<CScreenshotRequest> shots;
+  static constexpr uint64_t kTrimInterval = 60;
   CStartupPhases* phases;
   bool firstFrameDrawn = false;
   uint64_t frame = 0;

@@ -61,4 +61,9 @@ uint64_t MonotonicMilliseconds();
 // Sleeps for ms milliseconds, the whole time even when a signal arrives.
 void SleepMilliseconds(uint32_t ms);
 
+// Gives memory the allocator holds free back to the system. Scene after
+// scene allocates and frees blocks of megabytes (pictures, textures); an
+// allocator that keeps them in its heap grows with every scene.
+void ReturnFreeMemory();
+
 }  // namespace corvane::os
