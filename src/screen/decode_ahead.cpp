@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <typeinfo>
 
 #include "base/file.h"
 #include "graphics/graphic_loaders.h"
@@ -13,10 +14,9 @@
 namespace corvane {
 namespace {
 
-// A copy of picture in a surface of factory's kind (a GPU surface keeps its
-// own pixels for uploading). Null when it cannot be made.
-std::shared_ptr<ISurface> CopyInto(CSurface& picture, ISurfaceFactory& factory,
-                                   std::shared_ptr<ISurface> made) {
+// made (a fresh surface of another kind) holding a copy of picture; null
+// when it cannot be made.
+std::shared_ptr<ISurface> CopyInto(CSurface& picture, std::shared_ptr<ISurface> made) {
   if (!made || made->Init(picture.GetWidth(), picture.GetHeight(), picture.GetFormat(), kSurfaceOverwrite))
     return nullptr;
   const size_t rowBytes = static_cast<size_t>(picture.GetWidth()) * static_cast<size_t>(picture.GetBytesPerPixel());
@@ -175,8 +175,10 @@ std::shared_ptr<ISurface> CDecodeAhead::Take(const std::string& name, ISurfaceFa
     picture = entry->second.surface;
   }
   std::shared_ptr<ISurface> made = factory.Create();
-  if (dynamic_cast<CSurface*>(made.get())) return picture;
-  return CopyInto(*picture, factory, std::move(made));
+  // A plain in-memory surface is what was decoded; any other kind (the GPU
+  // surface derives from it) gets a copy of the pixels.
+  if (made && typeid(*made) == typeid(CSurface)) return picture;
+  return CopyInto(*picture, std::move(made));
 }
 
 void CDecodeAhead::Forget(const std::string& name) {
