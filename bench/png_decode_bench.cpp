@@ -6,6 +6,16 @@
 // ImageMagick at start, and every PNG fixture of the tests and fuzz seeds.
 // Each path is checked once against the loader's surface before it is timed,
 // so a faster path that decodes differently shows as an error, not a number.
+//
+// Why the loader stays on libpng: with Debian 12's libspng 0.7.3 and libpng
+// 1.6.39, libspng decoded these images no faster than the loader (within
+// noise on the big images, 10-30% slower on the fixtures) and ran 20-40%
+// more instructions; zlib's inflate alone is about 70% of the loader's time
+// on the big images, so no zlib-based decoder can gain much. libspng also
+// drops tEXt keywords that libpng keeps (over 79 bytes, leading or doubled
+// spaces), has no 16-bit to 8-bit grey output and no BGR order. Of libpng's
+// own settings only skipping the CRC and Adler checks saves time (about 10%
+// together), and both would let damaged files load.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
