@@ -9,6 +9,8 @@ packages=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   # test and benchmark frameworks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
+  # benchmarks only: the PNG decoder the loader is compared with
+  libspng-dev
   # engine libraries
   libsdl2-dev libepoxy-dev libfreetype-dev libfontconfig-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libogg-dev libvorbis-dev
