@@ -88,34 +88,38 @@ void CDecodeAhead::Work() {
     }
     const std::string name = next->first;
     next->second.state = EState::kDecoding;
-    decoding = true;
+    ++decoding;
     lock.unlock();
     auto picture = std::make_shared<CSurface>();
     const bool failed = loaders.LoadFile(*picture, name);
     lock.lock();
-    decoding = false;
-    ++decodes;
-    auto entry = entries.find(name);
-    if (entry != entries.end()) {
-      CEntry& e = entry->second;
-      if (e.stale || e.forgotten) {
-        entries.erase(entry);
-      } else if (failed) {
-        e.state = EState::kFailed;
+    Finish(name, failed, std::move(picture));
+  }
+}
+
+void CDecodeAhead::Finish(const std::string& name, bool failed, std::shared_ptr<CSurface> picture) {
+  --decoding;
+  ++decodes;
+  auto entry = entries.find(name);
+  if (entry != entries.end()) {
+    CEntry& e = entry->second;
+    if (e.stale || e.forgotten) {
+      entries.erase(entry);
+    } else if (failed) {
+      e.state = EState::kFailed;
+    } else {
+      e.bytes = picture->GetByteSize();
+      if (readyBytes + e.bytes > budget) {
+        e.state = EState::kTooLarge;
       } else {
-        e.bytes = picture->GetByteSize();
-        if (readyBytes + e.bytes > budget) {
-          e.state = EState::kTooLarge;
-        } else {
-          e.state = EState::kReady;
-          e.surface = std::move(picture);
-          readyBytes += e.bytes;
-          peakBytes = std::max(peakBytes, readyBytes);
-        }
+        e.state = EState::kReady;
+        e.surface = std::move(picture);
+        readyBytes += e.bytes;
+        peakBytes = std::max(peakBytes, readyBytes);
       }
     }
-    finished.notify_all();
   }
+  finished.notify_all();
 }
 
 void CDecodeAhead::Plan(const std::vector<std::string>& names) {
@@ -166,11 +170,28 @@ std::shared_ptr<ISurface> CDecodeAhead::Take(const std::string& name, ISurfaceFa
       entries.erase(entry);
       return nullptr;
     }
-    finished.wait(lock, [&] {
-      auto e = entries.find(name);
-      return e == entries.end() || e->second.state != EState::kDecoding;
-    });
-    entry = entries.find(name);
+    for (;;) {
+      entry = entries.find(name);
+      if (entry == entries.end() || entry->second.state != EState::kDecoding) break;
+      // Rather than sit idle, decode what comes next in the plan.
+      auto next = NextToDecode();
+      if (next == entries.end()) {
+        finished.wait(lock);
+        continue;
+      }
+      const std::string other = next->first;
+      next->second.state = EState::kDecoding;
+      ++decoding;
+      if (!helperLoaders) {
+        helperLoaders = std::make_unique<CGraphicLoaders>(files, charset);
+        RegisterStandardLoaders(*helperLoaders);
+      }
+      lock.unlock();
+      auto decoded = std::make_shared<CSurface>();
+      const bool failed = helperLoaders->LoadFile(*decoded, other);
+      lock.lock();
+      Finish(other, failed, std::move(decoded));
+    }
     if (entry == entries.end() || entry->second.state != EState::kReady) return nullptr;
     picture = entry->second.surface;
   }
@@ -191,7 +212,7 @@ void CDecodeAhead::Forget(const std::string& name) {
 
 void CDecodeAhead::WaitForIdle() {
   std::unique_lock<std::mutex> lock(mutex);
-  finished.wait(lock, [&] { return !decoding && NextToDecode() == entries.end(); });
+  finished.wait(lock, [&] { return decoding == 0 && NextToDecode() == entries.end(); });
 }
 
 uint64_t CDecodeAhead::ReadyBytes() {

@@ -13,7 +13,8 @@
 // Taking a picture that is not ready gives nothing, and the caller decodes
 // it as it always did: the same pixels, and a missing or damaged file is
 // reported by whoever asked, when it asked. A decode under way is waited for
-// rather than repeated. Nothing here looks at the clock, so a run on the
+// rather than repeated; while waiting, the caller decodes the next planned
+// pictures itself, so a scene needed at once is decoded on both threads. Nothing here looks at the clock, so a run on the
 // fixed-step clock draws the same frames however fast the worker is.
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +31,7 @@
 namespace corvane {
 
 class CFileFactory;
+class CGraphicLoaders;
 class CSurface;
 class CDynamicVariables;
 
@@ -87,6 +89,8 @@ class CDecodeAhead : public IPreparedSurfaces {
   using CEntryMap = std::map<std::string, CEntry>;
 
   void Work();
+  // Stores the result of decoding name (under the lock).
+  void Finish(const std::string& name, bool failed, std::shared_ptr<CSurface> picture);
   // The next planned name the worker may decode, or end().
   CEntryMap::iterator NextToDecode();
   // Drops a decoded picture now, or marks a decode under way as stale.
@@ -105,7 +109,9 @@ class CDecodeAhead : public IPreparedSurfaces {
   uint64_t readyBytes = 0;
   uint64_t peakBytes = 0;
   uint64_t decodes = 0;
-  bool decoding = false;
+  int decoding = 0;  // decodes under way, the worker's and a waiting caller's
+  // The waiting caller's loaders, made at its first help.
+  std::unique_ptr<CGraphicLoaders> helperLoaders;
   bool stopping = false;
   std::thread worker;
 };
