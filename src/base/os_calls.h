@@ -3,6 +3,7 @@
 // OS backend (src/backends/os/posix/), so that base itself includes no
 // platform header. Paths are native paths, as the path layer makes them.
 // Functions that can fail return true on failure, as elsewhere in base.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -65,5 +66,12 @@ void SleepMilliseconds(uint32_t ms);
 // scene allocates and frees blocks of megabytes (pictures, textures); an
 // allocator that keeps them in its heap grows with every scene.
 void ReturnFreeMemory();
+
+// A block for pixels, uninitialised; null when there is no memory. Blocks
+// of megabytes are mapped in large pages where the system offers them:
+// touching a picture's memory for the first time then costs a few faults
+// instead of one per 4 KiB. Freed only by FreePixelBlock with the same size.
+void* AllocatePixelBlock(size_t bytes);
+void FreePixelBlock(void* block, size_t bytes);
 
 }  // namespace corvane::os

@@ -1,9 +1,12 @@
 #include "render/software_surface.h"
 
 #include <cstring>
-#include <new>
+
+#include "base/os_calls.h"
 
 namespace corvane {
+
+void CPixelBlockFree::operator()(uint8_t* block) const { os::FreePixelBlock(block, bytes); }
 
 void CSurface::Reset() {
   owned.reset();
@@ -17,7 +20,7 @@ bool CSurface::Init(int32_t newWidth, int32_t newHeight, int newFormat, int newF
   size_t bytes = 0;
   if (SurfaceByteSize(newWidth, newHeight, newFormat, bytes)) return true;
   Reset();
-  owned.reset(new (std::nothrow) uint8_t[bytes]);
+  owned = COwnedPixels(static_cast<uint8_t*>(os::AllocatePixelBlock(bytes)), CPixelBlockFree{bytes});
   if (!owned) return true;
   pixels = owned.get();
   width = newWidth;

@@ -8,6 +8,13 @@
 
 namespace corvane {
 
+// Gives a pixel block back with the size it was made with.
+struct CPixelBlockFree {
+  size_t bytes = 0;
+  void operator()(uint8_t* block) const;
+};
+using COwnedPixels = std::unique_ptr<uint8_t, CPixelBlockFree>;
+
 class CSurface : public ISurface {
  public:
   CSurface() = default;
@@ -42,7 +49,7 @@ class CSurface : public ISurface {
  private:
   void Reset();
 
-  std::unique_ptr<uint8_t[]> owned;
+  COwnedPixels owned;
   uint8_t* pixels = nullptr;
   int32_t width = 0;
   int32_t height = 0;
