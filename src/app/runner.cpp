@@ -390,6 +390,13 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   if (!softwareGlDriver.empty())
     engine->Logger().Write(1, 0, "%s", SoftwareGlNote(softwareGlDriver, graphics.renderers->GetActiveName()).c_str());
   phases.Mark("script");
+  // A window shows its first picture (cleared) while the first scene is
+  // decoded ahead: the first present costs the window system most, and the
+  // two overlap. Fixed-clock runs have no such cost and keep their frames.
+  if (!windowChoice.fixedClock) {
+    engine->PlanDecodeAhead();
+    engine->Graphics().DrawFrame();
+  }
 
   // Times on the wall clock would make the log of a fixed-clock run differ
   // from run to run: only real-time runs report them.

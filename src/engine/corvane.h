@@ -115,6 +115,9 @@ class CCorvane {
   // before Reset; a reset without it starts a headless software renderer at
   // the game size.
   bool InitGraphics(const CGraphicsSetup& setup);
+  // Tells the decoder ahead what the blocks after the caret will load (each
+  // update does; the program also does before the first frame).
+  void PlanDecodeAhead();
   CGraphicsCore& Graphics() { return *graphics; }
   // The input object as the layers' pointer (for the runner's layer factories).
   const std::shared_ptr<IPointerSource>& Pointer() const { return pointer; }
@@ -144,8 +147,6 @@ class CCorvane {
 
  private:
   void SetEngineSystemVariables();
-  // Tells the decoder ahead what the blocks after the caret will load.
-  void PlanDecodeAhead();
   // Ends a state-4 wait whose waitWhile conditions have all cleared.
   void EndConditionWait();
   void StepLoop();
