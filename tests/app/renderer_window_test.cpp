@@ -36,8 +36,15 @@ class RendererWindowTest : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The test's own environment (sanitizer settings among it) with the
+    // private display.
     std::vector<std::string> environment = {"DISPLAY=" + server->Display(), "SDL_VIDEODRIVER=x11",
                                             "HOME=" + folder.Path()};
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      if (name != "DISPLAY" && name != "SDL_VIDEODRIVER" && name != "HOME") environment.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
