@@ -86,18 +86,18 @@ void CDecodeAhead::Work() {
       wake.wait(lock);
       continue;
     }
-    const std::string name = next->first;
-    next->second.state = EState::kDecoding;
-    ++decoding;
-    lock.unlock();
-    auto picture = std::make_shared<CSurface>();
-    const bool failed = loaders.LoadFile(*picture, name);
-    lock.lock();
-    Finish(name, failed, std::move(picture));
+    Decode(lock, next, loaders);
   }
 }
 
-void CDecodeAhead::Finish(const std::string& name, bool failed, std::shared_ptr<CSurface> picture) {
+void CDecodeAhead::Decode(std::unique_lock<std::mutex>& lock, CEntryMap::iterator next, CGraphicLoaders& loaders) {
+  const std::string name = next->first;
+  next->second.state = EState::kDecoding;
+  ++decoding;
+  lock.unlock();
+  auto picture = std::make_shared<CSurface>();
+  const bool failed = loaders.LoadFile(*picture, name);
+  lock.lock();
   --decoding;
   ++decodes;
   auto entry = entries.find(name);
@@ -179,18 +179,11 @@ std::shared_ptr<ISurface> CDecodeAhead::Take(const std::string& name, ISurfaceFa
         finished.wait(lock);
         continue;
       }
-      const std::string other = next->first;
-      next->second.state = EState::kDecoding;
-      ++decoding;
       if (!helperLoaders) {
         helperLoaders = std::make_unique<CGraphicLoaders>(files, charset);
         RegisterStandardLoaders(*helperLoaders);
       }
-      lock.unlock();
-      auto decoded = std::make_shared<CSurface>();
-      const bool failed = helperLoaders->LoadFile(*decoded, other);
-      lock.lock();
-      Finish(other, failed, std::move(decoded));
+      Decode(lock, next, *helperLoaders);
     }
     if (entry == entries.end() || entry->second.state != EState::kReady) return nullptr;
     picture = entry->second.surface;

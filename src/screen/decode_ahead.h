@@ -89,8 +89,9 @@ class CDecodeAhead : public IPreparedSurfaces {
   using CEntryMap = std::map<std::string, CEntry>;
 
   void Work();
-  // Stores the result of decoding name (under the lock).
-  void Finish(const std::string& name, bool failed, std::shared_ptr<CSurface> picture);
+  // Decodes next with loaders, the lock released meanwhile, and keeps the
+  // result as the plan and the budget allow.
+  void Decode(std::unique_lock<std::mutex>& lock, CEntryMap::iterator next, CGraphicLoaders& loaders);
   // The next planned name the worker may decode, or end().
   CEntryMap::iterator NextToDecode();
   // Drops a decoded picture now, or marks a decode under way as stale.
