@@ -49,10 +49,10 @@ CRendererChoice ChooseRenderer(const ArgumentMap& args, const std::string& iniRe
 // one asked for is not the one drawing: an unknown name (with the known
 // ones) or a renderer that could not start. "" when all went as asked, and
 // when nothing started at all (the start-up error says so).
+std::string RendererNote(const CRendererChoice& choice, const std::string& activeName);
+
 // The log line saying that the OpenGL driver (driverName) draws on the CPU
 // and activeName runs instead.
 std::string SoftwareGlNote(const std::string& driverName, const std::string& activeName);
-
-std::string RendererNote(const CRendererChoice& choice, const std::string& activeName);
 
 }  // namespace corvane

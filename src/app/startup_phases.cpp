@@ -22,8 +22,6 @@ void CStartupPhases::Mark(std::string name, Clock::time_point now) {
   last = now;
 }
 
-double CStartupPhases::Elapsed(Clock::time_point now) const { return Milliseconds(now - start); }
-
 std::string CStartupPhases::Describe() const {
   std::string text = "start-up:";
   double total = 0;

@@ -13,12 +13,10 @@ class CStartupPhases {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit CStartupPhases(Clock::time_point start = Clock::now()) : start(start), last(start) {}
+  explicit CStartupPhases(Clock::time_point start = Clock::now()) : last(start) {}
 
   // Ends the step that ran since the previous mark (or the start).
   void Mark(std::string name, Clock::time_point now = Clock::now());
-  // Milliseconds since the start.
-  double Elapsed(Clock::time_point now = Clock::now()) const;
   // "start-up: configuration 1.2 ms, window 3.4 ms, ...; first frame after 12.3 ms"
   std::string Describe() const;
 
@@ -27,7 +25,6 @@ class CStartupPhases {
     std::string name;
     double milliseconds;
   };
-  Clock::time_point start;
   Clock::time_point last;
   std::vector<CPhase> phases;
 };

@@ -75,11 +75,7 @@ class CWalk {
   // Where file and label lead, in a file loaded already. True when unknown.
   bool Resolve(const std::string& file, const std::string& label, CPosition& out) const {
     std::string name = file;
-    const CScriptFile* script = scripts.Find(name);
-    if (!script) {
-      name += ".iet";
-      script = scripts.Find(name);
-    }
+    const CScriptFile* script = scripts.FindLoaded(name);
     if (!script) return true;
     int32_t index = 0;
     if (!label.empty()) {

@@ -13,12 +13,17 @@ const CScriptFile* CScriptCache::Find(const std::string& name) const {
   return it == files.end() ? nullptr : it->second.get();
 }
 
-bool CScriptCache::Load(std::string& name) {
-  if (files.count(name)) return false;
-  if (files.count(name + ".iet")) {
+const CScriptFile* CScriptCache::FindLoaded(std::string& name) const {
+  if (const CScriptFile* script = Find(name)) return script;
+  if (const CScriptFile* script = Find(name + ".iet")) {
     name += ".iet";
-    return false;
+    return script;
   }
+  return nullptr;
+}
+
+bool CScriptCache::Load(std::string& name) {
+  if (FindLoaded(name)) return false;
   if (loading.count(name) || loading.count(name + ".iet")) return true;
 
   std::unique_ptr<CFile> file = fileFactory->Create();

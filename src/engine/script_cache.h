@@ -36,6 +36,9 @@ class CScriptCache {
   bool Load(std::string& name);
   // Null when the name is not loaded. Never inserts.
   const CScriptFile* Find(const std::string& name) const;
+  // The loaded file Load would give for name, which may gain ".iet" as it
+  // does there; null when it is not loaded. Never loads.
+  const CScriptFile* FindLoaded(std::string& name) const;
   void Clear() { files.clear(); }
 
  private:
