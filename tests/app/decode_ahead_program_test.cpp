@@ -4,34 +4,13 @@
 // its tag runs, once each time.
 #include <gtest/gtest.h>
 #include <set>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include "graphics/png.h"
-#include "render/software_surface.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
+#include "support/test_pictures.h"
+#include "support/test_program.h"
 
 namespace corvane::testing {
 namespace {
-
-void WritePicture(const CTempFolder& folder, const std::string& name, int32_t width, int32_t height, int format,
-                  uint32_t seed) {
-  CSurface picture;
-  ASSERT_FALSE(picture.Init(width, height, format, 0));
-  picture.Lock();
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = picture.GetLine(y);
-    for (size_t x = 0; x < static_cast<size_t>(width) * static_cast<size_t>(picture.GetBytesPerPixel()); ++x)
-      row[x] = static_cast<uint8_t>(x * 5 + static_cast<size_t>(y) * 11 + seed * 77);
-  }
-  picture.Unlock();
-  std::string png;
-  ASSERT_FALSE(CPng().Save(picture, png, 1));
-  folder.Write(name, png);
-}
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -43,10 +22,10 @@ class DecodeAheadProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
-      WritePicture(folder, "game/bg" + std::to_string(i) + ".png", 64, 48, kPixelFormatRgb, i);
-      WritePicture(folder, "game/sp" + std::to_string(i) + ".png", 16, 16, kPixelFormatArgb, 10 + i);
+      WriteTestPicture(folder, "game/bg" + std::to_string(i) + ".png", 64, 48, kPixelFormatRgb, i);
+      WriteTestPicture(folder, "game/sp" + std::to_string(i) + ".png", 16, 16, kPixelFormatArgb, 10 + i);
     }
-    WritePicture(folder, "game/rule.png", 64, 48, kPixelFormat8, 20);
+    WriteTestPicture(folder, "game/rule.png", 64, 48, kPixelFormat8, 20);
     folder.Write("game/damaged.png", "\x89PNG\r\n\x1a\nbroken");
     folder.Write("game/main.iet",
                  "*top\n"
@@ -75,17 +54,7 @@ class DecodeAheadProgramTest : public ::testing::Test {
                std::to_string(frame) + ".png";
     std::vector<std::string> args = {CORVANE_BINARY, "-headless", "-game", folder / "game", "-savedir",
                                      folder / "save", "-log", folder / "out/log.txt", "-shot", shots};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunProgram(args), 0);
     std::vector<std::string> pictures;
     for (int frame : frames) pictures.push_back(folder.Read("out/" + std::to_string(frame) + ".png"));
     return {folder.Read("out/log.txt"), pictures};

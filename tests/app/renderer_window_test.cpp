@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/temp_folder.h"
+#include "support/test_program.h"
 #include "support/xvfb_server.h"
 
 namespace corvane::testing {
@@ -33,34 +34,12 @@ class RendererWindowTest : public ::testing::Test {
     std::vector<std::string> args = {CORVANE_BINARY, "-game", folder / "game", "-savedir", folder / "save",
                                      "-log", folder / "log.txt", "-frames", frames};
     args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The test's own environment (sanitizer settings among it) with the
-    // private display.
-    std::vector<std::string> environment = {"DISPLAY=" + server->Display(), "SDL_VIDEODRIVER=x11",
-                                            "HOME=" + folder.Path()};
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      const std::string name = entry.substr(0, entry.find('='));
-      if (name != "DISPLAY" && name != "SDL_VIDEODRIVER" && name != "HOME") environment.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return StartProgram(std::move(args), {{"DISPLAY", server->Display()}, {"SDL_VIDEODRIVER", "x11"},
+                                          {"HOME", folder.Path()}});
   }
   // Runs it to the end and returns the log.
   std::string Run(std::vector<std::string> options) {
-    pid_t pid = Start(std::move(options), "3");
-    int status = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    if (WaitForProgram(Start(std::move(options), "3")) != 0) return "";
     return folder.Read("log.txt");
   }
 
@@ -88,8 +67,7 @@ TEST_F(RendererWindowTest, SoftwareWindowNeverLoadsTheGlStack) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
   maps.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(WaitForProgram(pid), 0);
   EXPECT_EQ(ActiveRenderer(folder.Read("log.txt")), "software");
   ASSERT_FALSE(maps.empty());
   for (const char* library : {"libGL.so", "libGLX", "libEGL", "_dri.so", "libLLVM"})

@@ -10,6 +10,7 @@
 #include "graphics/png.h"
 #include "render/software_surface.h"
 #include "support/temp_folder.h"
+#include "support/test_pictures.h"
 #include "vars/dynamic_variables.h"
 
 namespace corvane::testing {
@@ -17,17 +18,7 @@ namespace {
 
 // A side x side ARGB picture whose pixels depend on seed.
 void WritePicture(const CTempFolder& folder, const std::string& name, int32_t side, uint32_t seed) {
-  CSurface picture;
-  ASSERT_FALSE(picture.Init(side, side, kPixelFormatArgb, 0));
-  picture.Lock();
-  for (int32_t y = 0; y < side; ++y) {
-    uint8_t* row = picture.GetLine(y);
-    for (int32_t x = 0; x < side * 4; ++x) row[x] = static_cast<uint8_t>(x * 7 + y * 13 + seed * 101);
-  }
-  picture.Unlock();
-  std::string png;
-  ASSERT_FALSE(CPng().Save(picture, png, 1));
-  folder.Write(name, png);
+  WriteTestPicture(folder, name, side, side, kPixelFormatArgb, seed);
 }
 
 std::string Pixels(ISurface& surface) {
