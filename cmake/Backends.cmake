@@ -19,6 +19,9 @@ endfunction()
 # engine; corvane_base links it (EngineLibraries.cmake).
 corvane_backend(os_posix os/posix)
 target_include_directories(corvane_backend_os_posix PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# Installed fonts by face name.
+pkg_check_modules(CORVANE_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+target_link_libraries(corvane_backend_os_posix PRIVATE PkgConfig::CORVANE_FONTCONFIG)
 
 # Runs without a display: every build has it.
 corvane_backend(window_headless window/headless corvane_library)

@@ -31,6 +31,9 @@ endif()
 pkg_check_modules(CORVANE_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
 target_link_libraries(corvane_graphics PUBLIC PkgConfig::CORVANE_IMAGE_LIBS)
 target_link_libraries(corvane_lua PUBLIC PkgConfig::LUA)
+# Glyphs of font files (text).
+pkg_check_modules(CORVANE_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+target_link_libraries(corvane_text PUBLIC PkgConfig::CORVANE_FREETYPE)
 # corvane --version prints the project version.
 target_compile_definitions(corvane_app PRIVATE CORVANE_VERSION="${PROJECT_VERSION}")
 

@@ -20,7 +20,7 @@ packages=(
   # fixture tools and headless display for window tests
   imagemagick sox ffmpeg pngcheck libjpeg-turbo-progs libc-bin
   xvfb xauth mesa-utils libgl1-mesa-dri
-  fonts-dejavu-core fonts-ipafont-gothic fontconfig
+  fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   python3
 )
 
