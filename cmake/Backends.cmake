@@ -19,9 +19,14 @@ endfunction()
 # engine; corvane_base links it (EngineLibraries.cmake).
 corvane_backend(os_posix os/posix)
 target_include_directories(corvane_backend_os_posix PRIVATE ${CMAKE_SOURCE_DIR}/src)
-# Installed fonts by face name.
+# Installed fonts by face name, with the Windows face-name aliases built in.
 pkg_check_modules(CORVANE_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 target_link_libraries(corvane_backend_os_posix PRIVATE PkgConfig::CORVANE_FONTCONFIG)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/fontconfig/japanese-face-aliases.conf)
+file(READ ${CMAKE_SOURCE_DIR}/data/fontconfig/japanese-face-aliases.conf CORVANE_FACE_ALIASES)
+configure_file(${CMAKE_SOURCE_DIR}/src/backends/os/posix/japanese_face_aliases.cpp.in
+  ${CMAKE_BINARY_DIR}/generated/japanese_face_aliases.cpp @ONLY)
+target_sources(corvane_backend_os_posix PRIVATE ${CMAKE_BINARY_DIR}/generated/japanese_face_aliases.cpp)
 
 # Runs without a display: every build has it.
 corvane_backend(window_headless window/headless corvane_library)

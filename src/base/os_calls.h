@@ -74,4 +74,19 @@ void ReturnFreeMemory();
 void* AllocatePixelBlock(size_t bytes);
 void FreePixelBlock(void* block, size_t bytes);
 
+// An installed font file for a face name.
+struct CSystemFontMatch {
+  std::string file;    // native path of the font file
+  int index = 0;       // face index inside the file
+  std::string family;  // the family the system chose
+  bool embolden = false;  // bold was asked for and the face has none: embolden
+  bool oblique = false;   // italic was asked for and the face has none: slant
+};
+
+// The installed font the system matches to a family name (UTF-8) for
+// Japanese text, with the Windows Japanese face names mapped to installed
+// ones. Like the Windows font mapper it always settles on some font when
+// any is installed. True when none can be found.
+bool FindSystemFont(const std::string& family, bool bold, bool italic, CSystemFontMatch& out);
+
 }  // namespace corvane::os

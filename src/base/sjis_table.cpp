@@ -40,7 +40,10 @@ class CSjisTable {
                                           (static_cast<unsigned char>(out[1]) << 8));
     }
     iconv_close(cd);
-    // iconv maps the byte 0 to U+0000 already; the table's zero means "none".
+    // Single bytes Windows maps and glibc's table leaves out.
+    const uint16_t extras[][2] = {{0x80, 0x80}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
+    for (const auto& e : extras)
+      if (units[e[0]] == 0) units[e[0]] = e[1];
   }
   uint16_t Get(uint32_t code) const { return code < units.size() ? units[code] : 0; }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/geometry.h"
+#include "base/rect.h"
 #include "graphics/pixel_format.h"
 
 namespace corvane {
@@ -34,6 +35,9 @@ class ISurface : public ISize {
   virtual size_t GetByteSize() const = 0;
   virtual void Lock() = 0;
   virtual void Unlock() = 0;
+  // Unlock after writing only inside changed (clipped to the surface): a
+  // card-resident copy then refreshes just that part.
+  virtual void UnlockArea(const CRect& changed) { Unlock(); }
   // Address of row y; null when there is no pixel memory or y is outside.
   virtual uint8_t* GetLine(int32_t y) = 0;
   // The pixel as the byte (format 0) or the 32-bit word; format 1 pixels

@@ -88,10 +88,11 @@ class IGpuDevice {
   // can be drawn into. Returns kNoGpuTexture on failure.
   virtual GpuTexture CreateTexture(int32_t width, int32_t height, int format, bool renderTarget) = 0;
   virtual void DestroyTexture(GpuTexture texture) = 0;
-  // Replaces the top-left width x height texels with rows of pixels in the
-  // texture's format, top row first, pitch bytes apart.
-  virtual void UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels,
-                             size_t pitch) = 0;
+  // Replaces the width x height texels whose top-left texel is (x, y) with
+  // rows of pixels in the texture's format, top row first, pitch bytes
+  // apart; pixels points at the region's first pixel.
+  virtual void UploadTexture(GpuTexture texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                             const uint8_t* pixels, size_t pitch) = 0;
 
   // Starts drawing a frame into the offscreen frame buffer.
   virtual void BeginFrame() = 0;

@@ -1,5 +1,6 @@
 #include "render/gpu_surface.h"
 
+#include <algorithm>
 #include <string>
 
 #include "render/gpu_renderer.h"
@@ -25,6 +26,7 @@ bool CGpuSurface::Init(int32_t width, int32_t height, int format, int flags) {
   if (CSurface::Init(width, height, format, flags)) return true;
   ReleaseTexture();
   memoryNewer = true;
+  dirtyWhole = true;
   cardNewer = false;
   lastError.clear();
   auto owner = LockRenderer();
@@ -60,6 +62,7 @@ bool CGpuSurface::CreateTexture(CGpuRenderer& owner) {
   // linear filtering at the edges: the first upload covers the image, the
   // rest was cleared when the texture was made.
   memoryNewer = true;
+  dirtyWhole = true;
   return false;
 }
 
@@ -70,6 +73,7 @@ void CGpuSurface::ForgetStaleTexture(const CGpuRenderer& owner) {
   textureHeight = 0;
   cardNewer = false;
   memoryNewer = true;
+  dirtyWhole = true;
 }
 
 void CGpuSurface::ReleaseTexture() {
@@ -103,18 +107,47 @@ void CGpuSurface::ReadBackIfNewer() {
 
 void CGpuSurface::Lock() { ReadBackIfNewer(); }
 
-void CGpuSurface::Unlock() { memoryNewer = true; }
+void CGpuSurface::Unlock() {
+  memoryNewer = true;
+  dirtyWhole = true;
+}
+
+void CGpuSurface::UnlockArea(const CRect& changed) {
+  const int32_t left = std::max<int32_t>(0, changed.GetX());
+  const int32_t top = std::max<int32_t>(0, changed.GetY());
+  const int32_t right = static_cast<int32_t>(
+      std::min<int64_t>(GetWidth(), static_cast<int64_t>(changed.GetX()) + std::max(0, changed.GetWidth())));
+  const int32_t bottom = static_cast<int32_t>(
+      std::min<int64_t>(GetHeight(), static_cast<int64_t>(changed.GetY()) + std::max(0, changed.GetHeight())));
+  if (right <= left || bottom <= top) return;
+  if (!memoryNewer) {
+    // Memory and card agreed until now: only this area differs.
+    memoryNewer = true;
+    dirtyWhole = false;
+    dirtyLeft = left;
+    dirtyTop = top;
+    dirtyRight = right;
+    dirtyBottom = bottom;
+  } else if (!dirtyWhole) {
+    dirtyLeft = std::min(dirtyLeft, left);
+    dirtyTop = std::min(dirtyTop, top);
+    dirtyRight = std::max(dirtyRight, right);
+    dirtyBottom = std::max(dirtyBottom, bottom);
+  }
+}
 
 void CGpuSurface::Fill(uint32_t value) {
   cardNewer = false;
   CSurface::Fill(value);
   memoryNewer = true;
+  dirtyWhole = true;
 }
 
 void CGpuSurface::Clear() {
   cardNewer = false;
   CSurface::Clear();
   memoryNewer = true;
+  dirtyWhole = true;
 }
 
 GpuTexture CGpuSurface::PrepareTexture() {
@@ -124,8 +157,16 @@ GpuTexture CGpuSurface::PrepareTexture() {
   ForgetStaleTexture(*owner);
   if (texture == kNoGpuTexture && CreateTexture(*owner)) return kNoGpuTexture;
   if (memoryNewer && !cardNewer) {
-    if (const uint8_t* first = GetLine(0)) device.UploadTexture(texture, GetWidth(), GetHeight(), first, GetPitch());
+    if (dirtyWhole) {
+      if (const uint8_t* first = GetLine(0))
+        device.UploadTexture(texture, 0, 0, GetWidth(), GetHeight(), first, GetPitch());
+    } else if (dirtyRight > dirtyLeft && dirtyBottom > dirtyTop) {
+      if (const uint8_t* row = GetLine(dirtyTop))
+        device.UploadTexture(texture, dirtyLeft, dirtyTop, dirtyRight - dirtyLeft, dirtyBottom - dirtyTop,
+                             row + static_cast<size_t>(dirtyLeft) * GetBytesPerPixel(), GetPitch());
+    }
     memoryNewer = false;
+    dirtyWhole = true;
   }
   return texture;
 }

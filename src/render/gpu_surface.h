@@ -30,6 +30,7 @@ class CGpuSurface : public CSurface {
   bool Init(int32_t width, int32_t height, int format, int flags) override;
   void Lock() override;
   void Unlock() override;
+  void UnlockArea(const CRect& changed) override;
   void Fill(uint32_t value) override;
   void Clear() override;
 
@@ -66,6 +67,14 @@ class CGpuSurface : public CSurface {
   // the card (drawn into as a render target).
   bool memoryNewer = true;
   bool cardNewer = false;
+  // What memoryNewer covers: the whole image, or only the rows and columns
+  // [dirtyLeft, dirtyRight) x [dirtyTop, dirtyBottom) (glyphs drawn into an
+  // atlas page, a few cells a frame).
+  bool dirtyWhole = true;
+  int32_t dirtyLeft = 0;
+  int32_t dirtyTop = 0;
+  int32_t dirtyRight = 0;
+  int32_t dirtyBottom = 0;
   bool callbacksRegistered = false;
   std::string lastError;
 };

@@ -278,6 +278,42 @@ TEST_F(GpuRendererTest, ImagesUploadOnceAndAgainOnlyAfterAnUnlock) {
   EXPECT_EQ(record->textures.at(texture).pixels[5 * 6 * 4], 0x7F);
 }
 
+TEST_F(GpuRendererTest, AnAreaUnlockUploadsOnlyTheChangedRegion) {
+  auto image = Image(16, 8, kPixelFormatArgb, 0xFF000000u);
+  auto layer = Layer(image);
+  const GpuTexture texture = DrawOne(*layer).texture;
+  // Two cells written in one frame, as glyphs are drawn into an atlas page.
+  image->Lock();
+  image->GetLine(1)[2 * 4] = 0x11;
+  image->UnlockArea(CRect(2, 1, 3, 2, true));
+  image->Lock();
+  image->GetLine(5)[9 * 4] = 0x22;
+  image->UnlockArea(CRect(9, 5, 4, 2, true));
+  DrawOne(*layer);
+  const CRecordedTexture& t = record->textures.at(texture);
+  EXPECT_EQ(t.uploads, 2);
+  EXPECT_EQ(t.regionX, 2);
+  EXPECT_EQ(t.regionY, 1);
+  EXPECT_EQ(t.regionWidth, 11);
+  EXPECT_EQ(t.regionHeight, 6);
+  EXPECT_EQ(t.pixels[(1 * 16 + 2) * 4], 0x11);
+  EXPECT_EQ(t.pixels[(5 * 16 + 9) * 4], 0x22);
+
+  // A whole-surface unlock after an area one uploads everything again; an
+  // area outside the surface changes nothing.
+  image->Lock();
+  image->UnlockArea(CRect(20, 20, 4, 4, true));
+  DrawOne(*layer);
+  EXPECT_EQ(record->textures.at(texture).uploads, 2);
+  image->Lock();
+  image->UnlockArea(CRect(0, 0, 1, 1, true));
+  image->Lock();
+  image->Unlock();
+  DrawOne(*layer);
+  EXPECT_EQ(record->textures.at(texture).regionWidth, 16);
+  EXPECT_EQ(record->textures.at(texture).regionHeight, 8);
+}
+
 TEST_F(GpuRendererTest, OpeningTheDeviceAgainGivesImagesNewTextures) {
   auto layer = Layer(Image(6, 6, kPixelFormatArgb, 0xFF445566u));
   const GpuTexture old = DrawOne(*layer).texture;

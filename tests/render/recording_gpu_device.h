@@ -21,6 +21,11 @@ struct CRecordedTexture {
   std::vector<uint8_t> pixels;
   int32_t uploadWidth = 0;
   int32_t uploadHeight = 0;
+  // The last upload's region.
+  int32_t regionX = 0;
+  int32_t regionY = 0;
+  int32_t regionWidth = 0;
+  int32_t regionHeight = 0;
 };
 
 struct CGpuDeviceRecord {
@@ -78,15 +83,29 @@ class CRecordingGpuDevice : public IGpuDevice {
     return id;
   }
   void DestroyTexture(GpuTexture texture) override { record->textures.erase(texture); }
-  void UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels, size_t pitch) override {
+  // An upload at (0, 0) sets the size of the recorded pixels; a region
+  // elsewhere is written into them and remembered as the last region.
+  void UploadTexture(GpuTexture texture, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels,
+                     size_t pitch) override {
     auto it = record->textures.find(texture);
     if (it == record->textures.end()) return;
     CRecordedTexture& t = it->second;
-    const size_t row = static_cast<size_t>(width) * (t.format == 0 ? 1 : 4);
-    t.pixels.resize(row * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y) std::memcpy(&t.pixels[row * y], pixels + pitch * y, row);
-    t.uploadWidth = width;
-    t.uploadHeight = height;
+    const size_t bpp = t.format == 0 ? 1 : 4;
+    const size_t row = static_cast<size_t>(width) * bpp;
+    if (x == 0 && y == 0 && (width >= t.uploadWidth || height >= t.uploadHeight || t.pixels.empty())) {
+      t.pixels.resize(row * static_cast<size_t>(height));
+      for (int32_t r = 0; r < height; ++r) std::memcpy(&t.pixels[row * r], pixels + pitch * r, row);
+      t.uploadWidth = width;
+      t.uploadHeight = height;
+    } else if (x + width <= t.uploadWidth && y + height <= t.uploadHeight) {
+      const size_t fullRow = static_cast<size_t>(t.uploadWidth) * bpp;
+      for (int32_t r = 0; r < height; ++r)
+        std::memcpy(&t.pixels[fullRow * (y + r) + x * bpp], pixels + pitch * r, row);
+    }
+    t.regionX = x;
+    t.regionY = y;
+    t.regionWidth = width;
+    t.regionHeight = height;
     ++t.uploads;
   }
   void BeginFrame() override {

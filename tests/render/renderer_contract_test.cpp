@@ -65,9 +65,9 @@ class CLosableGpuDevice : public IGpuDevice {
     return inner->CreateTexture(width, height, format, renderTarget);
   }
   void DestroyTexture(GpuTexture texture) override { inner->DestroyTexture(texture); }
-  void UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels,
+  void UploadTexture(GpuTexture texture, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels,
                      size_t pitch) override {
-    inner->UploadTexture(texture, width, height, pixels, pitch);
+    inner->UploadTexture(texture, x, y, width, height, pixels, pitch);
   }
   void BeginFrame() override { inner->BeginFrame(); }
   void SetRenderTarget(GpuTexture target) override { inner->SetRenderTarget(target); }

@@ -177,21 +177,22 @@ void CGlDevice::DestroyTexture(GpuTexture texture) {
   state->textures.erase(it);
 }
 
-void CGlDevice::UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels, size_t pitch) {
+void CGlDevice::UploadTexture(GpuTexture texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                              const uint8_t* pixels, size_t pitch) {
   if (!state || !pixels) return;
   auto it = state->textures.find(texture);
   if (it == state->textures.end()) return;
   const CGlTextureEntry& entry = it->second;
-  if (width <= 0 || height <= 0 || width > entry.width || height > entry.height) return;
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > entry.width - x || height > entry.height - y) return;
   const size_t bytesPerPixel = entry.format == 0 ? 1 : 4;
   if (pitch % bytesPerPixel != 0 || pitch / bytesPerPixel < static_cast<size_t>(width)) return;
   glBindTexture(GL_TEXTURE_2D, entry.texture.Get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / bytesPerPixel));
   if (entry.format == 0)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, pixels);
   else
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

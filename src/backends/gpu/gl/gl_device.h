@@ -26,7 +26,8 @@ class CGlDevice : public IGpuDevice {
   bool Reset() override { return false; }
   GpuTexture CreateTexture(int32_t width, int32_t height, int format, bool renderTarget) override;
   void DestroyTexture(GpuTexture texture) override;
-  void UploadTexture(GpuTexture texture, int32_t width, int32_t height, const uint8_t* pixels, size_t pitch) override;
+  void UploadTexture(GpuTexture texture, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels,
+                     size_t pitch) override;
   void BeginFrame() override;
   void SetRenderTarget(GpuTexture target) override;
   void Clear(uint32_t argb) override;

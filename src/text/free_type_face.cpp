@@ -1,0 +1,258 @@
+#include "text/free_type_face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace corvane {
+
+namespace {
+
+// Glyph bitmaps larger than this on a side are refused: no message font
+// gets near it, and a hostile font cannot make us allocate gigabytes.
+constexpr int32_t kMaxGlyphSide = 2048;
+
+// The FreeType library, made on first use. Faces hold a reference, so the
+// library outlives every face, also those in process-wide caches that are
+// destroyed at exit in no particular order.
+class CFreeTypeLibrary {
+ public:
+  CFreeTypeLibrary() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  ~CFreeTypeLibrary() {
+    if (library) FT_Done_FreeType(library);
+  }
+  CFreeTypeLibrary(const CFreeTypeLibrary&) = delete;
+  CFreeTypeLibrary& operator=(const CFreeTypeLibrary&) = delete;
+  FT_Library Get() const { return library; }
+
+  static std::shared_ptr<CFreeTypeLibrary> Instance() {
+    static std::shared_ptr<CFreeTypeLibrary> instance = std::make_shared<CFreeTypeLibrary>();
+    return instance;
+  }
+
+ private:
+  FT_Library library = nullptr;
+};
+
+int32_t Scale(int64_t units, int64_t size, int64_t cell) {
+  if (cell <= 0) return 0;
+  // Round half away from zero, as the font's own metrics are rounded.
+  const int64_t n = units * size;
+  return static_cast<int32_t>(n >= 0 ? (n + cell / 2) / cell : -((-n + cell / 2) / cell));
+}
+
+}  // namespace
+
+struct CFreeTypeFace::CState {
+  std::shared_ptr<CFreeTypeLibrary> library;
+  std::shared_ptr<const std::string> bytes;
+  FT_Face face = nullptr;
+  std::map<int, FT_Size> sizes;
+  std::map<int, CFaceSizeMetrics> metrics;
+  std::vector<uint8_t> buffer;
+
+  ~CState() {
+    // Done_Face releases its sizes too.
+    if (face) FT_Done_Face(face);
+  }
+};
+
+CFreeTypeFace::CFreeTypeFace(std::unique_ptr<CState> state) : state(std::move(state)) {}
+CFreeTypeFace::~CFreeTypeFace() = default;
+
+std::shared_ptr<CFreeTypeFace> CFreeTypeFace::FromMemory(std::shared_ptr<const std::string> bytes, int index) {
+  auto library = CFreeTypeLibrary::Instance();
+  if (!library->Get() || !bytes || bytes->empty()) return nullptr;
+  auto state = std::make_unique<CState>();
+  state->library = library;
+  state->bytes = std::move(bytes);
+  if (FT_New_Memory_Face(library->Get(), reinterpret_cast<const FT_Byte*>(state->bytes->data()),
+                         static_cast<FT_Long>(state->bytes->size()), index, &state->face) != 0) {
+    state->face = nullptr;
+    return nullptr;
+  }
+  return std::shared_ptr<CFreeTypeFace>(new CFreeTypeFace(std::move(state)));
+}
+
+std::shared_ptr<CFreeTypeFace> CFreeTypeFace::FromSystemFile(const std::string& path, int index) {
+  auto library = CFreeTypeLibrary::Instance();
+  if (!library->Get() || path.empty()) return nullptr;
+  auto state = std::make_unique<CState>();
+  state->library = library;
+  if (FT_New_Face(library->Get(), path.c_str(), index, &state->face) != 0) {
+    state->face = nullptr;
+    return nullptr;
+  }
+  return std::shared_ptr<CFreeTypeFace>(new CFreeTypeFace(std::move(state)));
+}
+
+bool CFreeTypeFace::SelectSize(int size, CFaceSizeMetrics& out) {
+  FT_Face face = state->face;
+  if (size <= 0 || !face) return true;
+  if (auto it = state->sizes.find(size); it != state->sizes.end()) {
+    if (FT_Activate_Size(it->second) != 0) return true;
+    out = state->metrics[size];
+    return false;
+  }
+  FT_Size ftSize = nullptr;
+  if (FT_New_Size(face, &ftSize) != 0) return true;
+  if (FT_Activate_Size(ftSize) != 0) {
+    FT_Done_Size(ftSize);
+    return true;
+  }
+  CFaceSizeMetrics m;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const bool hasOs2 = os2 && os2->version != 0xFFFF;
+  if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
+    int64_t cell = hasOs2 ? static_cast<int64_t>(os2->usWinAscent) + os2->usWinDescent : 0;
+    int64_t ascentUnits = hasOs2 ? os2->usWinAscent : face->ascender;
+    if (cell <= 0) {
+      cell = static_cast<int64_t>(face->ascender) - face->descender;
+      ascentUnits = face->ascender;
+    }
+    if (cell <= 0) {
+      cell = face->units_per_EM;
+      ascentUnits = face->units_per_EM * 4 / 5;
+    }
+    // The em in 26.6 pixels that makes the cell size pixels tall.
+    const int64_t em = std::max<int64_t>(1, static_cast<int64_t>(size) * 64 * face->units_per_EM / cell);
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em), 72, 72) != 0) {
+      FT_Done_Size(ftSize);
+      return true;
+    }
+    m.ascent = Scale(ascentUnits, size, cell);
+    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    if (post) {
+      m.underlinePosition = m.ascent - Scale(post->underlinePosition, size, cell);
+      m.underlineSize = std::max(1, Scale(post->underlineThickness, size, cell));
+    } else {
+      m.underlinePosition = m.ascent + 1;
+      m.underlineSize = 1;
+    }
+    if (hasOs2) {
+      m.strikeoutPosition = m.ascent - Scale(os2->yStrikeoutPosition, size, cell);
+      m.strikeoutSize = std::max(1, Scale(os2->yStrikeoutSize, size, cell));
+      m.averageWidth = Scale(os2->xAvgCharWidth, size, cell);
+    } else {
+      m.strikeoutPosition = m.ascent - m.ascent * 3 / 10;
+      m.strikeoutSize = m.underlineSize;
+    }
+  } else if (face->num_fixed_sizes > 0 && face->available_sizes) {
+    // A bitmap-only face (its em may be 0): the strike nearest the size.
+    int best = 0;
+    for (int i = 1; i < face->num_fixed_sizes; ++i)
+      if (std::abs(face->available_sizes[i].height - size) < std::abs(face->available_sizes[best].height - size))
+        best = i;
+    if (FT_Select_Size(face, best) != 0) {
+      FT_Done_Size(ftSize);
+      return true;
+    }
+    m.ascent = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+    m.underlinePosition = m.ascent + 1;
+    m.underlineSize = 1;
+    m.strikeoutPosition = m.ascent - m.ascent * 3 / 10;
+    m.strikeoutSize = 1;
+  } else {
+    FT_Done_Size(ftSize);
+    return true;
+  }
+  if (m.averageWidth <= 0) m.averageWidth = (size + 1) / 2;
+  state->sizes[size] = ftSize;
+  state->metrics[size] = m;
+  out = m;
+  return false;
+}
+
+bool CFreeTypeFace::HasGlyph(uint32_t code) const {
+  return state->face && FT_Get_Char_Index(state->face, code) != 0;
+}
+
+bool CFreeTypeFace::Render(uint32_t code, bool embolden, bool oblique, CFaceGlyph& out) {
+  FT_Face face = state->face;
+  if (!face) return true;
+  const FT_UInt index = FT_Get_Char_Index(face, code);
+  if (index == 0) return true;
+  FT_Int32 flags = FT_LOAD_DEFAULT;
+  if (FT_HAS_COLOR(face)) flags |= FT_LOAD_COLOR;
+  if (FT_Load_Glyph(face, index, flags) != 0) return true;
+  FT_GlyphSlot slot = face->glyph;
+  if (oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
+  if (embolden) FT_GlyphSlot_Embolden(slot);
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return true;
+
+  const FT_Bitmap& bitmap = slot->bitmap;
+  const int32_t width = static_cast<int32_t>(bitmap.width);
+  const int32_t rows = static_cast<int32_t>(bitmap.rows);
+  if (width < 0 || rows < 0 || width > kMaxGlyphSide || rows > kMaxGlyphSide) return true;
+  int32_t bytesPerPixel = 1;
+  switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO:
+    case FT_PIXEL_MODE_GRAY:
+    case FT_PIXEL_MODE_GRAY2:
+    case FT_PIXEL_MODE_GRAY4:
+      break;
+    case FT_PIXEL_MODE_BGRA:
+      bytesPerPixel = 4;
+      break;
+    default:
+      if (width != 0 && rows != 0) return true;  // sub-pixel modes are never asked for
+  }
+  const size_t stride = static_cast<size_t>(width) * bytesPerPixel;
+  state->buffer.assign(stride * static_cast<size_t>(rows), 0);
+  const int64_t pitch = bitmap.pitch;
+  const size_t absPitch = static_cast<size_t>(pitch < 0 ? -pitch : pitch);
+  if (width > 0 && rows > 0 && bitmap.buffer) {
+    // Rows go down memory with a positive pitch; with a negative one the
+    // buffer starts at the bottom row.
+    for (int32_t r = 0; r < rows; ++r) {
+      const size_t rowIndex = pitch >= 0 ? static_cast<size_t>(r) : static_cast<size_t>(rows - 1 - r);
+      const uint8_t* src = bitmap.buffer + rowIndex * absPitch;
+      uint8_t* dst = state->buffer.data() + stride * static_cast<size_t>(r);
+      switch (bitmap.pixel_mode) {
+        case FT_PIXEL_MODE_MONO:
+          for (int32_t c = 0; c < width; ++c) dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+          break;
+        case FT_PIXEL_MODE_GRAY: {
+          const int grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+          for (int32_t c = 0; c < width; ++c) dst[c] = static_cast<uint8_t>(std::min(255, src[c] * 255 / grays));
+          break;
+        }
+        case FT_PIXEL_MODE_GRAY2:
+          for (int32_t c = 0; c < width; ++c) dst[c] = static_cast<uint8_t>(((src[c >> 2] >> (6 - 2 * (c & 3))) & 3) * 85);
+          break;
+        case FT_PIXEL_MODE_GRAY4:
+          for (int32_t c = 0; c < width; ++c) dst[c] = static_cast<uint8_t>(((src[c >> 1] >> (4 - 4 * (c & 1))) & 15) * 17);
+          break;
+        case FT_PIXEL_MODE_BGRA:
+          // FreeType's colour glyphs are premultiplied; cells take straight colour.
+          for (int32_t c = 0; c < width; ++c) {
+            const uint8_t* p = src + c * 4;
+            uint8_t* q = dst + c * 4;
+            const int a = p[3];
+            for (int k = 0; k < 3; ++k) q[k] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255, p[k] * 255 / a));
+            q[3] = static_cast<uint8_t>(a);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  out.bits = state->buffer.empty() ? nullptr : state->buffer.data();
+  out.advance = static_cast<int32_t>(slot->advance.x >> 6);
+  out.left = slot->bitmap_left;
+  out.top = slot->bitmap_top;
+  out.width = width;
+  out.rows = rows;
+  out.bytesPerPixel = bytesPerPixel;
+  return false;
+}
+
+}  // namespace corvane

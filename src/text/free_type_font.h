@@ -1,0 +1,44 @@
+#pragma once
+// A TrueType or OpenType font file shipped with the game, named by the face
+// name: the file is read from the game data (or an archive) once per run.
+#include <memory>
+
+#include "base/file.h"
+#include "text/font.h"
+#include "text/free_type_face.h"
+
+namespace corvane {
+
+// Font files larger than this are refused: the whole file stays in memory
+// for the run, and a face name can come from a save file.
+inline constexpr int64_t kMaxFontFileBytes = 64 << 20;
+
+class CFreeTypeFont : public CFont {
+ public:
+  explicit CFreeTypeFont(std::shared_ptr<CFileFactory> files) : files(std::move(files)) {}
+
+  std::shared_ptr<CFont> CreateClosed() const override { return std::make_shared<CFreeTypeFont>(files); }
+  bool Open(const std::string& face, int fontCharset, uint8_t size, bool bold, bool italic) override;
+  bool Rasterize(int code, CGlyphBitmap& out) override;
+
+ private:
+  std::shared_ptr<CFileFactory> files;
+  std::shared_ptr<CFreeTypeFace> fontFace;
+  CFaceSizeMetrics metrics;
+};
+
+// The UTF-16 unit FreeType is asked for: Shift_JIS codes go through the
+// code page, UTF-8 text already arrives as UTF-16, EUC-JP is taken as is.
+// 0 when the code has no character.
+uint32_t UnicodeForCode(int code, int charset);
+
+// Fills a glyph bitmap from a rendered FreeType glyph at a size: the cell is
+// size pixels tall with the baseline at the size's ascent.
+void GlyphFromFace(const CFaceGlyph& glyph, const CFaceSizeMetrics& metrics, uint8_t size, CGlyphBitmap& out);
+
+// Spaces a face has no glyph for: the half-width space, the ideographic
+// space (and its Shift_JIS code). Sets the advance and the cell height and
+// returns false for those; true for any other code.
+bool MissingSpace(int code, int charset, uint8_t size, int32_t halfSpace, CGlyphBitmap& out);
+
+}  // namespace corvane
