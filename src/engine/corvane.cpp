@@ -83,8 +83,13 @@ bool CCorvane::Reset() {
     setup.charset = charset;
     if (graphics->Init(setup, files)) return true;
   }
+  // The old message layers go before the tree they draw over.
+  if (messages) waitSources.messages = std::make_shared<CNoMessageLayers>();
+  messages.reset();
   graphics->ResetRoot();
   layerTags.clear();
+  messages = std::make_shared<CMessageLayers>(*graphics, files, charset);
+  waitSources.messages = messages;
   deferredLayerEvents.clear();
 
   caret = CCaret(boot, 0);
@@ -102,6 +107,7 @@ bool CCorvane::Reset() {
   saveFiles.LoadSystemFile("saveg.dat", kSaveKindGlobal, *variables, readMarks);
   saveFiles.LoadSystemFile("system.dat", kSaveKindSystem, *variables, readMarks);
   SetEngineSystemVariables();
+  variables->SetString("s.current_message_layer", messages->CurrentLayerName());
 
   std::string name = caret.file;
   if (LoadScript(name)) return true;

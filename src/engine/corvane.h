@@ -16,6 +16,7 @@
 #include "engine/caret.h"
 #include "engine/engine_window.h"
 #include "engine/logger.h"
+#include "engine/message_layers.h"
 #include "engine/play_mode.h"
 #include "engine/script_cache.h"
 #include "engine/tag_table.h"
@@ -83,6 +84,8 @@ class CCorvane {
   // The text, sound, video, backlog and HTTP states the waits watch; each
   // subsystem replaces its stand-in when it lands.
   CWaitSources& WaitSources() { return waitSources; }
+  // The message layers of this reset (the default one "" and "backlog").
+  CMessageLayers& Messages() { return *messages; }
 
   // ---- logging ----
   // Level-1 messages begin "%s(%d): " with the current file and the line.
@@ -193,6 +196,7 @@ class CCorvane {
   std::unique_ptr<CGraphicsCore> graphics = std::make_unique<CGraphicsCore>();
   IEngineWindow* window = nullptr;
   LayerHistory layerTags;
+  std::shared_ptr<CMessageLayers> messages;
   std::vector<CScriptBlock> deferredLayerEvents;
   // This frame has already handled a non-penetrating click / rollover.
   bool firstClickHandled = false;

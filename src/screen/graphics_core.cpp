@@ -20,6 +20,7 @@ CGraphicsCore::~CGraphicsCore() {
   // The tree holds cache leases: it goes before the cache.
   root.reset();
   topLevel.clear();
+  messageLayers.clear();
   sidePanels.clear();
 }
 
@@ -95,6 +96,7 @@ void CGraphicsCore::ResetRoot() {
   StopTransition();
   root = CCorvaneLayer::MakeGroup();
   topLevel.clear();
+  messageLayers.clear();
 }
 
 void CGraphicsCore::SetScreenTransform(float scale, float offsetX, float offsetY) {
@@ -240,6 +242,7 @@ void CGraphicsCore::Update() {
   if (!root || updatesPaused || transitionMode != kTransitionNone) return;
   root->Update(screenMatrix, 255.0f);
   for (auto& [name, object] : topLevel) object->Update(screenMatrix, 255.0f);
+  for (auto& [name, object] : messageLayers) object->Update(screenMatrix, 255.0f);
 }
 
 void CGraphicsCore::RenderBackPicture() {
@@ -279,6 +282,7 @@ void CGraphicsCore::DrawFrame() {
     transitionLayer->Draw(screenMatrix, 255.0f);
   }
   for (auto& [name, object] : topLevel) object->Draw(screenMatrix, 255.0f);
+  for (auto& [name, object] : messageLayers) object->Draw(screenMatrix, 255.0f);
   if (transitionMode == kTransitionFadeFromBlack && transitionLayer && backPicture)
     transitionLayer->Draw(screenMatrix, 255.0f);
   const CMatrix2D identity;

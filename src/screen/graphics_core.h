@@ -85,6 +85,9 @@ class CGraphicsCore {
   // Display objects drawn above the layer tree, in name order (message
   // layers outside the tree, debugging overlays).
   std::map<std::string, std::shared_ptr<IDisplayObject>>& TopLevelObjects() { return topLevel; }
+  // Message layers outside the layer tree, updated and drawn after the
+  // top-level objects, in name order.
+  std::map<std::string, std::shared_ptr<IDisplayObject>>& MessageLayerObjects() { return messageLayers; }
 
   CGraphicRenderer& Renderer() { return *renderers; }
   CSurfaceManager& Surfaces() { return *surfaces; }
@@ -97,6 +100,10 @@ class CGraphicsCore {
   // it cannot be loaded.
   std::shared_ptr<ISurface> LoadPicture(const std::string& name);
   ILayerFactory& LayerFactory() { return *layerFactory; }
+  // The same objects, for what keeps them (message layers and their fonts).
+  const std::shared_ptr<ILayerFactory>& SharedLayerFactory() const { return layerFactory; }
+  const std::shared_ptr<ISurfaceFactory>& SharedSurfaceFactory() const { return surfaceFactory; }
+  const std::shared_ptr<CGraphicLoaders>& SharedLoaders() const { return loaders; }
   // Null when none was configured or it could not be loaded.
   const std::shared_ptr<ISurface>& SidePicture() const { return sidePicture; }
 
@@ -170,6 +177,7 @@ class CGraphicsCore {
   std::unique_ptr<CDecodeAhead> decodeAhead;
   CCorvaneLayerPtr root;
   std::map<std::string, std::shared_ptr<IDisplayObject>> topLevel;
+  std::map<std::string, std::shared_ptr<IDisplayObject>> messageLayers;
   std::shared_ptr<ISurface> sidePicture;
   std::vector<std::shared_ptr<ILayer>> sidePanels;
   CMatrix2D screenMatrix;

@@ -1,0 +1,121 @@
+#include "engine/message_layers.h"
+
+#include "screen/graphics_core.h"
+#include "text/font_renderer.h"
+#include "text/standard_fonts.h"
+
+namespace corvane {
+
+CMessageLayers::CMessageLayers(CGraphicsCore& graphics, std::shared_ptr<CFileFactory> files, int charset)
+    : graphics(graphics), files(std::move(files)), charset(charset) {
+  Select("backlog");
+  Select("");
+  FontStack("");
+  FontStack("backlog");
+  current = "";
+}
+
+CMessageLayers::~CMessageLayers() {
+  for (const auto& [name, entry] : layers) graphics.MessageLayerObjects().erase(name);
+}
+
+std::shared_ptr<CTextRenderer> CMessageLayers::MakeRenderer() {
+  auto glyphs = std::make_shared<CFontRenderer>(MakeStandardFonts(files, graphics.SharedLoaders()),
+                                                graphics.SharedSurfaceFactory());
+  auto renderer = std::make_shared<CTextRenderer>(glyphs, graphics.SharedLayerFactory());
+  renderer->SetCharset(charset);
+  return renderer;
+}
+
+CMessageLayers::CLayerEntry& CMessageLayers::Select(const std::string& name) {
+  auto it = layers.find(name);
+  if (it != layers.end()) return it->second;
+  CLayerEntry& entry = layers[name];
+  entry.renderer = MakeRenderer();
+  graphics.MessageLayerObjects()[name] = entry.renderer;
+  return entry;
+}
+
+CTextRenderer* CMessageLayers::Find(const std::string& name) {
+  auto it = layers.find(name);
+  return it == layers.end() ? nullptr : it->second.renderer.get();
+}
+
+CMessageLayers::CFontStack& CMessageLayers::FontStack(const std::string& name) {
+  auto it = fontStacks.find(name);
+  if (it != fontStacks.end()) return it->second;
+  CFontStack& stack = fontStacks[name];
+  stack.push_back(defaultFont);
+  Select(name).renderer->SetProperty(defaultFont);
+  pages[name].fontStack = stack;
+  return stack;
+}
+
+void CMessageLayers::ApplyTopFont(const std::string& name) {
+  CFontStack& stack = FontStack(name);
+  Select(name).renderer->SetProperty(stack.back());
+}
+
+CMessageLayers::CTweenList& CMessageLayers::Recipes(const std::string& type, const std::string& layer) {
+  return recipes[layer][type];
+}
+
+bool CMessageLayers::IsTextComplete() {
+  CTextRenderer* renderer = Find(current);
+  return !renderer || renderer->IsTypingDone();
+}
+
+void CMessageLayers::ShowRestOfText() {
+  if (CTextRenderer* renderer = Find(current)) renderer->FinishTweens();
+}
+
+bool CMessageLayers::AreEffectsFinished() {
+  CTextRenderer* renderer = Find(current);
+  return !renderer || (renderer->IsTypingDone() && renderer->IsClearDone());
+}
+
+void CMessageLayers::RunEffects(EMessageEffect which, bool skipping) {
+  CTextRenderer& renderer = Current();
+  static const CTweenList kNone;
+  switch (which) {
+    case kEffectIn:
+      renderer.StartTweens(skipping ? kNone : Recipes("in", current), true);
+      break;
+    case kEffectShow:
+      renderer.FinishTweensAndRelayout();
+      renderer.StartTweens(skipping ? kNone : Recipes("show", current), false);
+      break;
+    case kEffectHide:
+      renderer.FinishTweensAndRelayout();
+      renderer.StartTweens(skipping ? kNone : Recipes("hide", current), false);
+      break;
+    case kEffectOut:
+      renderer.ClearPage(skipping ? kNone : Recipes("out", current));
+      break;
+  }
+}
+
+void CMessageLayers::ShowClickGlyph(bool page) {
+  if (!shownGlyph.empty()) return;
+  const CGlyphInfo& info = glyphs[current];
+  const bool has = page ? info.hasRpLayer : info.hasLayer;
+  const std::string& path = page ? info.rpLayer : info.layer;
+  if (!has || path.empty()) return;
+  shownGlyph = path;
+  CCorvaneLayerPtr node;
+  if (!graphics.Root() || graphics.Root()->FindLayer(path, node) || !node) return;
+  node->SetVisible(true);
+}
+
+void CMessageLayers::HideClickGlyph() {
+  if (shownGlyph.empty()) return;
+  CCorvaneLayerPtr node;
+  if (graphics.Root() && !graphics.Root()->FindLayer(shownGlyph, node) && node) node->SetVisible(false);
+  shownGlyph.clear();
+}
+
+void CMessageLayers::SetMessagesVisible(bool visible) {
+  for (auto& [name, entry] : layers) entry.renderer->SetVisible(visible);
+}
+
+}  // namespace corvane

@@ -1,0 +1,363 @@
+// The message tags: text, line and page breaks, fonts, ruby, line-break
+// rules, the message layer switch, the click-wait glyph and the show and
+// hide effects. They drive the current message layer's text renderer and
+// record the page for saves and the backlog.
+#include <random>
+#include <string>
+
+#include "base/charset.h"
+#include "base/parse_int.h"
+#include "engine/corvane.h"
+#include "motion/easing.h"
+#include "tags/standard_tags.h"
+#include "tags/text/message_messages.h"
+
+namespace corvane {
+namespace {
+
+const std::string& Param(const CScriptBlock& block, const char* name) {
+  static const std::string kEmpty;
+  auto it = block.params.find(name);
+  return it == block.params.end() ? kEmpty : it->second;
+}
+
+bool Flag(const CScriptBlock& block, const char* name) { return block.Has(name) && Param(block, name) != "0"; }
+
+void Record(CCorvane& engine, const CScriptBlock& block, bool internal) {
+  if (!internal) engine.Messages().Record(block);
+}
+
+void SetOverflowed(CCorvane& engine) { engine.Variables().SetInt("s.overflowed", 1); }
+
+// Queues a click wait and a new page before the blocks that carry on.
+void QueueNewPage(CCorvane& engine, int32_t line, std::vector<CScriptBlock> then) {
+  auto& pending = engine.Caret().pending;
+  pending.push_back(CScriptBlock("@", {}, line));
+  pending.push_back(CScriptBlock("rp", {}, line));
+  for (auto& block : then) pending.push_back(std::move(block));
+}
+
+// A block that did not fit on a page that holds nothing yet never will:
+// waiting for a new page would queue the same text for ever.
+bool PageIsEmpty(CTextRenderer& renderer) { return renderer.GetCharCount() == 0 && renderer.GetLineIndex() == 0; }
+
+void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  const std::string& data = Param(block, "data");
+  if (messages.inRuby) {
+    messages.rubyBase += data;
+    Record(engine, block, internal);
+    return;
+  }
+  CTextRenderer& renderer = messages.Current();
+  size_t rest = 0;
+  int result = renderer.Print(data, &rest);
+  if (result == CTextRenderer::kPageFull && PageIsEmpty(renderer)) result = CTextRenderer::kBlockTooWide;
+  const std::string restText = rest < data.size() ? data.substr(rest) : std::string();
+  if (result == CTextRenderer::kBlockTooWide) {
+    engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, restText.c_str());
+    return;
+  }
+  if (result == CTextRenderer::kPageFull) {
+    engine.Log(2, kMessageOverflow, engine.CurrentFile().c_str(), block.line, restText.c_str());
+    SetOverflowed(engine);
+    QueueNewPage(engine, block.line, {CScriptBlock("print", {{"data", restText}}, block.line)});
+    if (!internal && rest > 0) {
+      CScriptBlock printed = block;
+      printed.params["data"] = data.substr(0, rest);
+      messages.Record(printed);
+    }
+    return;
+  }
+  Record(engine, block, internal);
+}
+
+void NewLine(CCorvane& engine, CScriptBlock& block, bool internal) {
+  engine.Messages().Current().NewLine();
+  Record(engine, block, internal);
+}
+
+void NewPage(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  const std::string name = messages.CurrentLayerName();
+  if (engine.IsSkipping())
+    messages.Current().ClearPage();
+  else
+    messages.Current().ClearPage(messages.Recipes("out", name));
+  if (internal) return;
+  CMessageLayers::CPageRecord& page = messages.Page(name);
+  page.tags.clear();
+  page.fontStack = messages.FontStack(name);
+  if (page.pendingSetting) {
+    page.pageSetting = std::move(page.pendingSetting);
+    page.pendingSetting.reset();
+  }
+}
+
+void Font(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  const std::string name = messages.CurrentLayerName();
+  CMessageLayers::CFontStack& stack = messages.FontStack(name);
+  CFontProperty property;
+  static_cast<CTextRendererProperty&>(property) = messages.Current().GetProperty();
+  property.ApplyParams(block.params);
+  messages.Current().SetProperty(property);
+  if (stack.empty() || !block.Has("stack") || Param(block, "stack") != "0")
+    stack.push_back(property);
+  else
+    stack.back() = property;
+  Record(engine, block, internal);
+}
+
+void EndFont(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  const std::string name = messages.CurrentLayerName();
+  CMessageLayers::CFontStack& stack = messages.FontStack(name);
+  if (stack.size() <= 1) {
+    engine.Log(3, kFontUnpaired, engine.CurrentFile().c_str(), block.line, block.name.c_str());
+    return;
+  }
+  stack.pop_back();
+  messages.ApplyTopFont(name);
+  Record(engine, block, internal);
+}
+
+void FontInit(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  CMessageLayers::CFontStack& stack = messages.FontStack(messages.CurrentLayerName());
+  stack.assign(1, messages.DefaultFont());
+  messages.Current().SetProperty(messages.DefaultFont());
+  Record(engine, block, internal);
+}
+
+void FontDefault(CCorvane& engine, CScriptBlock& block, bool) { engine.Messages().DefaultFont().ApplyParams(block.params); }
+
+void Ruby(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  if (messages.inRuby) {
+    engine.Log(1, kRubyNested, engine.CurrentFile().c_str(), block.line, block.name.c_str());
+  } else {
+    messages.inRuby = true;
+    messages.rubyBase.clear();
+    messages.rubyText = Param(block, "text");
+  }
+  Record(engine, block, internal);
+}
+
+void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  if (!messages.inRuby) {
+    engine.Log(1, kRubyUnpaired, engine.CurrentFile().c_str(), block.line, block.name.c_str());
+    return;
+  }
+  CTextRenderer& renderer = messages.Current();
+  int result = renderer.AddBlock(messages.rubyBase, messages.rubyText);
+  if (result == CTextRenderer::kPageFull && PageIsEmpty(renderer)) result = CTextRenderer::kBlockTooWide;
+  if (result == CTextRenderer::kBlockTooWide) {
+    engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, messages.rubyBase.c_str());
+    messages.inRuby = false;
+    return;
+  }
+  if (result == CTextRenderer::kPageFull) {
+    engine.Log(2, kMessageOverflow, engine.CurrentFile().c_str(), block.line, messages.rubyBase.c_str());
+    SetOverflowed(engine);
+    // The whole group moves to the new page, its records with it: the
+    // ruby and text blocks recorded on this page are taken off it and the
+    // group is opened again after the page break, so that a page rebuilt
+    // from its record shows the group where it was laid out.
+    if (!internal) {
+      auto& tags = messages.Page(messages.CurrentLayerName()).tags;
+      for (size_t i = tags.size(); i-- > 0;)
+        if (tags[i].name == "ruby") {
+          tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(i), tags.end());
+          break;
+        }
+    }
+    QueueNewPage(engine, block.line,
+                 {CScriptBlock("ruby", {{"text", messages.rubyText}}, block.line),
+                  CScriptBlock("print", {{"data", messages.rubyBase}}, block.line), block});
+    messages.inRuby = false;
+    return;
+  }
+  messages.inRuby = false;
+  Record(engine, block, internal);
+}
+
+// The characters of text, each whole by the engine's charset.
+std::vector<std::string> Characters(const std::string& text, int charset) {
+  std::vector<std::string> out;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const size_t n = CharLength(p, end, charset);
+    out.emplace_back(p, n);
+    p += n;
+  }
+  return out;
+}
+
+void Indent(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  CTextRenderer::CIndentPairs pairs;
+  const std::vector<std::string> chars = Characters(Param(block, "pair"), engine.Charset());
+  for (size_t i = 0; i + 1 < chars.size(); i += 2) pairs[chars[i]] = chars[i + 1];
+  messages.Current().SetIndentPairs(pairs, Flag(block, "nest"));
+  Record(engine, block, internal);
+  if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
+}
+
+void Prohibit(CCorvane& engine, CScriptBlock& block, bool internal) {
+  CMessageLayers& messages = engine.Messages();
+  CTextRenderer::CCharSet head, tail;
+  for (auto& c : Characters(Param(block, "head"), engine.Charset())) head.insert(c);
+  for (auto& c : Characters(Param(block, "foot"), engine.Charset())) tail.insert(c);
+  messages.Current().SetProhibitChars(head, tail);
+  Record(engine, block, internal);
+  if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
+}
+
+void ChangedTo(CCorvane& engine, CScriptBlock& block, const std::string& name) {
+  CMessageLayers& messages = engine.Messages();
+  messages.SetCurrent(name);
+  messages.Select(name);
+  messages.FontStack(name);
+  engine.Variables().SetString("s.current_message_layer", name);
+  engine.Log(3, kMessageLayerChanged, engine.CurrentFile().c_str(), block.line, block.name.c_str(), name.c_str());
+  messages.HideClickGlyph();
+}
+
+void ChangeMessageLayer(CCorvane& engine, CScriptBlock& block, bool) {
+  CMessageLayers& messages = engine.Messages();
+  if (!block.Has("stack") || Param(block, "stack") != "0") messages.LayerStack().push_back(messages.CurrentLayerName());
+  std::string name;
+  if (block.Has("id")) {
+    name = Param(block, "id");
+  } else {
+    // An anonymous layer: a number not naming a layer yet.
+    static std::mt19937 numbers(0x6d736721u);
+    std::uniform_int_distribution<int> pick(0, 65535);
+    do name = std::to_string(pick(numbers));
+    while (messages.Has(name));
+  }
+  ChangedTo(engine, block, name);
+}
+
+void ReturnMessageLayer(CCorvane& engine, CScriptBlock& block, bool) {
+  CMessageLayers& messages = engine.Messages();
+  if (messages.LayerStack().empty()) {
+    engine.Log(3, kChgmsgUnpaired, engine.CurrentFile().c_str(), block.line, block.name.c_str(),
+               messages.CurrentLayerName().c_str());
+    return;
+  }
+  std::string name = messages.LayerStack().back();
+  messages.LayerStack().pop_back();
+  ChangedTo(engine, block, name);
+}
+
+void HideLayerAt(CCorvane& engine, const std::string& path) {
+  CCorvaneLayerPtr node;
+  const auto& root = engine.Graphics().Root();
+  if (root && !root->FindLayer(path, node) && node) node->SetVisible(false);
+}
+
+void Glyph(CCorvane& engine, CScriptBlock& block, bool) {
+  CMessageLayers& messages = engine.Messages();
+  CMessageLayers::CGlyphInfo& info = messages.Glyph(messages.CurrentLayerName());
+  if (!block.Has("layer")) {
+    info.hasLayer = false;
+  } else {
+    info.hasLayer = true;
+    info.layer = Param(block, "layer");
+    HideLayerAt(engine, info.layer);
+  }
+  if (block.Has("left")) info.x = Atoi32(Param(block, "left"));
+  if (block.Has("top")) info.y = Atoi32(Param(block, "top"));
+  if (!block.Has("rplayer")) {
+    info.hasRpLayer = info.hasLayer;
+    info.rpLayer = info.layer;
+    info.rpX = info.x;
+    info.rpY = info.y;
+  } else {
+    info.hasRpLayer = true;
+    info.rpLayer = Param(block, "rplayer");
+    if (block.Has("rpleft")) info.rpX = Atoi32(Param(block, "rpleft"));
+    if (block.Has("rptop")) info.rpY = Atoi32(Param(block, "rptop"));
+    HideLayerAt(engine, info.rpLayer);
+  }
+  if (block.Has("homing")) info.homing = Param(block, "homing") != "0";
+}
+
+void SceneIn(CCorvane& engine, CScriptBlock& block, bool internal) {
+  engine.Messages().RunEffects(kEffectShow, false);
+  Record(engine, block, internal);
+}
+
+void SceneOut(CCorvane& engine, CScriptBlock& block, bool internal) {
+  engine.Messages().RunEffects(kEffectHide, false);
+  Record(engine, block, internal);
+}
+
+void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {
+  CMessageLayers& messages = engine.Messages();
+  const std::string& type = Param(block, "type");
+  const bool backlogList = type.rfind("backlog_", 0) == 0;
+  static const char* const kTypes[] = {"in",           "out",          "show",          "hide",
+                                       "backlog_down_in", "backlog_down_out", "backlog_up_in", "backlog_up_out"};
+  if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes)) return;
+  CMessageLayers::CTweenList& list =
+      messages.Recipes(type, backlogList ? std::string("backlog") : messages.CurrentLayerName());
+  const std::string& mode = Param(block, "mode");
+  if (mode == "init") {
+    list.clear();
+    return;
+  }
+  if (mode != "add") return;
+  CTextRenderer::CTweenInfo info;
+  static const char* const kParams[] = {"left", "top", "alpha", "xscale", "yscale", "rotate"};
+  std::string param = Param(block, "param");
+  if (param.rfind("entire", 0) == 0) {
+    info.entire = true;
+    param = param.substr(6);
+  }
+  for (int i = 0; i < 6; ++i)
+    if (param == kParams[i]) info.param = i;
+  const std::string& ease = Param(block, "ease");
+  if (ease == "none") {
+    info.ease = 0;
+  } else {
+    const int32_t type = EaseTypeFromName(ease);
+    info.ease = type == kEaseLinear ? 31 : type;
+  }
+  info.diff = Atoi32(Param(block, "diff"));
+  if (info.param == CTextRenderer::CTweenInfo::kParamXScale || info.param == CTextRenderer::CTweenInfo::kParamYScale)
+    info.diff = PercentToFixed(info.diff);
+  info.msec = Atoi32(Param(block, "msec"));
+  info.delay = Atoi32(Param(block, "delay"));
+  info.randomdelay = Flag(block, "randomdelay");
+  info.out = !(type == "in" || type == "show" || type == "backlog_down_in" || type == "backlog_up_in");
+  list.push_back(info);
+}
+
+}  // namespace
+
+void RegisterMessageTags(CTagTable& table) {
+  table.Register("print", Print);
+  table.Register("rt", NewLine);
+  table.Register("rp", NewPage);
+  table.Register("font", Font);
+  table.Register("/font", EndFont);
+  table.Register("fontinit", FontInit);
+  table.Register("fontdefault", FontDefault);
+  table.Register("ruby", Ruby);
+  table.Register("/ruby", EndRuby);
+  table.Register("indent", Indent);
+  table.Register("prohibit", Prohibit);
+  table.Register("chgmsg", ChangeMessageLayer);
+  table.Register("/chgmsg", ReturnMessageLayer);
+  table.Register("glyph", Glyph);
+  table.Register("scein", SceneIn);
+  table.Register("sceout", SceneOut);
+  table.Register("scetween", SceneTween);
+}
+
+}  // namespace corvane
