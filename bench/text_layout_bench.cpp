@@ -92,7 +92,6 @@ void BM_PrintAndLayout(benchmark::State& state) {
     renderer.Layout();
     benchmark::DoNotOptimize(renderer.GetUsedHeight());
   }
-  state.SetItemsProcessed(state.iterations() * characters);
   state.counters["chars/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * characters,
                                                   benchmark::Counter::kIsRate);
 }

@@ -68,6 +68,7 @@ CTextRenderer::COneBlock::COneBlock(CTextRenderer& owner, std::string_view text,
 }
 
 void CTextRenderer::COneBlock::MakeRow(CTextRenderer& owner, std::string_view text, bool isRuby) {
+  if (!owner.glyphSource) return;
   const CProperty& property = owner.property;
   const std::string& face = isRuby ? property.rubyface : property.face;
   const uint8_t size = isRuby ? property.rubysize : property.size;

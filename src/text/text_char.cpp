@@ -8,6 +8,7 @@ CTextRenderer::COneChar::COneChar(CTextRenderer& owner, int code, bool isRuby) :
   charXScale = property.xscale;
   charYScale = property.yscale;
   charRotate = property.rotate;
+  if (!owner.glyphSource) return;
   CClippedSurface cell = owner.glyphSource->GetGlyph(code, property.color, property.shadowcolor,
                                                      property.outlinecolor);
   if (cell.IsEmpty() || !owner.layerFactory) return;
