@@ -11,10 +11,8 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // text, links, backlog
-    "print", "rt", "rp", "font", "/font", "fontinit", "fontdefault", "ruby", "/ruby", "indent", "prohibit",
-    "chgmsg", "/chgmsg", "glyph", "scein", "sceout", "scetween", "link", "/link", "linkreset", "linkenable",
-    "linkdisable", "backlog", "writebacklog",
+    // links, backlog
+    "link", "/link", "linkreset", "linkenable", "linkdisable", "backlog", "writebacklog",
     // sound and video
     "splay", "sfadein", "sfadeout", "sstop", "sxfade", "sfade", "seplay", "sefadein", "sefadeout", "sestop",
     "voice", "/voice", "video",

@@ -14,6 +14,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterTransitionTags(table);
   RegisterEventTags(table);
   RegisterPlayModeTags(table);
+  RegisterMessageTags(table);
   RegisterPlaceholderTags(table);
 }
 

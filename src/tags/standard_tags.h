@@ -20,6 +20,7 @@ void RegisterTweenTags(CTagTable& table);
 void RegisterTransitionTags(CTagTable& table);
 void RegisterEventTags(CTagTable& table);
 void RegisterPlayModeTags(CTagTable& table);
+void RegisterMessageTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

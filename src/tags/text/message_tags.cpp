@@ -2,6 +2,7 @@
 // rules, the message layer switch, the click-wait glyph and the show and
 // hide effects. They drive the current message layer's text renderer and
 // record the page for saves and the backlog.
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -330,7 +331,7 @@ void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {
   }
   info.diff = Atoi32(Param(block, "diff"));
   if (info.param == CTextRenderer::CTweenInfo::kParamXScale || info.param == CTextRenderer::CTweenInfo::kParamYScale)
-    info.diff = PercentToFixed(info.diff);
+    info.diff = CFontProperty::PercentToScale(info.diff);
   info.msec = Atoi32(Param(block, "msec"));
   info.delay = Atoi32(Param(block, "delay"));
   info.randomdelay = Flag(block, "randomdelay");
