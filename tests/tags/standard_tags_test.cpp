@@ -16,7 +16,7 @@ TEST(StandardTagsTest, PlaceholdersNameNoRealTag) {
   CTagTable withoutPlaceholders;
   for (auto group : {RegisterControlFlowTags, RegisterWaitTags, RegisterVarTags, RegisterFileTags,
                      RegisterInputTags, RegisterLayerTags, RegisterAnimeTags, RegisterTweenTags,
-                     RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags})
+                     RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags, RegisterMessageTags})
     group(withoutPlaceholders);
   for (const std::string& name : PlaceholderTagNames()) {
     EXPECT_FALSE(withoutPlaceholders.Has(name)) << name;
