@@ -105,7 +105,14 @@ bool LoadPng(const fs::path& path, CSurface& surface) {
   return file.Open(path.string()) || CPng().Load(surface, file);
 }
 
-void ExpectSamePicture(const fs::path& actualPath, const fs::path& expectedPath) {
+// Every pixel outside skip (left, top, right, bottom; right and bottom
+// excluded) within 2 per channel.
+struct CSkipArea {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+void ExpectSamePicture(const fs::path& actualPath, const fs::path& expectedPath, CSkipArea skip = {}) {
   CSurface actual;
   CSurface expected;
   ASSERT_FALSE(LoadPng(actualPath, actual)) << "no picture at " << actualPath;
@@ -115,6 +122,7 @@ void ExpectSamePicture(const fs::path& actualPath, const fs::path& expectedPath)
   int differing = 0;
   for (int32_t y = 0; y < actual.GetHeight(); ++y) {
     for (int32_t x = 0; x < actual.GetWidth(); ++x) {
+      if (skip.Contains(x, y)) continue;
       int64_t a = actual.GetPixel(CPoint(x, y));
       int64_t e = expected.GetPixel(CPoint(x, y));
       for (int shift = 0; shift < 24; shift += 8) {
@@ -127,6 +135,20 @@ void ExpectSamePicture(const fs::path& actualPath, const fs::path& expectedPath)
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+// Pixels of white text in rows [top, bottom) of the demo's message window:
+// the window and what shows through it are far darker.
+int InkInRows(const fs::path& picture, int32_t top, int32_t bottom) {
+  CSurface shot;
+  if (LoadPng(picture, shot)) return -1;
+  int ink = 0;
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = 40; x < 760; ++x) {
+      const int64_t p = shot.GetPixel(CPoint(x, y));
+      if (((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200) ++ink;
+    }
+  return ink;
 }
 
 class GameTest : public ::testing::TestWithParam<std::string> {};
@@ -287,6 +309,10 @@ TEST(RendererChoice, ByNameOnTheCommandLineAndInSystemIni) {
   }
 }
 
+// The demo's message window holds its text in (44, 484)-(756, 584); the
+// pictures are compared around it, and the text is checked on its own.
+const CSkipArea kDemoTextArea{40, 480, 760, 590};
+
 // The command the README gives for looking at a frame.
 TEST(DemoGame, FrameSixtyShowsTheStage) {
   CTempFolder work;
@@ -294,7 +320,8 @@ TEST(DemoGame, FrameSixtyShowsTheStage) {
                       "-frames", "60", "-shot", "60:" + (work / "out.png"), "-savedir", work / "save"},
                      work / "out.txt", work / "err.txt");
   ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
-  ExpectSamePicture(work / "out.png", fs::path(CORVANE_SOURCE_DIR) / "tests/app/fixtures/demo-stage.png");
+  ExpectSamePicture(work / "out.png", fs::path(CORVANE_SOURCE_DIR) / "tests/app/fixtures/demo-stage.png",
+                    kDemoTextArea);
 }
 
 // The frames where the demo holds still after each motion, composed by
@@ -322,8 +349,26 @@ TEST(DemoGame, StillFramesMatchTheComposedPictures) {
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.frame);
     ExpectSamePicture(work / ("shot-" + std::to_string(shot.frame) + ".png"),
-                      fs::path(CORVANE_SOURCE_DIR) / "tests/app/fixtures" / shot.picture);
+                      fs::path(CORVANE_SOURCE_DIR) / "tests/app/fixtures" / shot.picture, kDemoTextArea);
   }
+  // Two lines of 24-pixel text with a shadow under 12-pixel ruby, each line
+  // 38 pixels tall from y = 484: ruby rows 484-495 and 522-533, text rows
+  // 497-520 and 535-558. Only the second line has ruby. The text types in
+  // (a character every 30 ms, each fading in over 200 ms) from the first
+  // wait on: by frame 60 part of it shows, by frame 140 all of it.
+  auto shot = [&](int frame) { return work / ("shot-" + std::to_string(frame) + ".png"); };
+  for (int frame : {140, 296}) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(InkInRows(shot(frame), 484, 496), 0) << "no ruby on the first line";
+    EXPECT_GT(InkInRows(shot(frame), 497, 521), 800) << "the first line";
+    EXPECT_GT(InkInRows(shot(frame), 522, 534), 60) << "the ruby of the second line";
+    EXPECT_GT(InkInRows(shot(frame), 535, 559), 800) << "the second line";
+    EXPECT_EQ(InkInRows(shot(frame), 560, 590), 0) << "nothing below";
+  }
+  const int typedAt60 = InkInRows(shot(60), 484, 590);
+  const int typedAt140 = InkInRows(shot(140), 484, 590);
+  EXPECT_GT(typedAt60, 0);
+  EXPECT_LT(typedAt60, typedAt140 * 9 / 10) << "still typing at frame 60";
 }
 
 // Clicks given with -input reach the layers' click handlers: the figure

@@ -10,6 +10,7 @@
 #   bell.png        64x64 opaque button the player can click
 #   rule.png        800x600 greyscale rule: dark on the left, light on the
 #                   right, so the night sweeps in from the left
+#   window.png      760x116 message window: dark blue at 60 % opacity
 set -eu
 convert -size 800x450 gradient:'#203060-#e08050' \
   \( -size 800x150 gradient:'#304020-#101808' \) -append -depth 8 PNG24:background.png
@@ -23,3 +24,4 @@ convert -size 48x48 xc:none -fill '#ffd040' -draw 'circle 24,24 24,10' -depth 8 
 convert -size 64x64 xc:'#a03030' -fill '#f0c040' -draw 'circle 32,32 32,12' -alpha off -depth 8 PNG24:bell.png
 convert -size 600x800 gradient:black-white -rotate -90 +repage -colorspace Gray -depth 8 \
   -define png:color-type=0 PNG:rule.png
+convert -size 760x116 xc:'rgba(16,32,64,0.6)' -depth 8 PNG32:window.png
