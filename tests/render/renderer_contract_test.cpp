@@ -25,6 +25,12 @@
 #include "render/renderer_registry.h"
 #include "render/renderer_setup.h"
 #include "render/software_surface.h"
+#include "text/font_renderer.h"
+#include "text/system_font.h"
+#include "text/text_block.h"
+#include "text/text_char.h"
+#include "text/text_line.h"
+#include "text/text_renderer.h"
 
 #ifdef CORVANE_HAVE_GL_BACKEND
 #include "render/gpu_gl_test_support.h"
@@ -372,6 +378,64 @@ TEST_P(RendererContractTest, LostDeviceComesBack) {
   target->Lock();
   EXPECT_EQ(At(*target, 2, 2), red);
   target->Unlock();
+}
+
+// Text is drawn from the glyph atlas like any layer: every character shows
+// its cell blended over what is below by the cell's own alpha. The expected
+// picture is made here from the cells themselves, so every renderer is held
+// to the same text within the tolerance.
+TEST_P(RendererContractTest, TextShowsItsGlyphCells) {
+  const uint32_t background = 0xFF604020u;
+  CGlyphCache cache;
+  auto fonts = std::make_shared<CFontRenderer>(std::vector<std::shared_ptr<CFont>>{std::make_shared<CSystemFont>()},
+                                               Renderer().GetSurfaceFactory(), &cache);
+  CTextRenderer text(fonts, Renderer().GetLayerFactory());
+  text.SetCharset(0);
+  CTextRenderer::CProperty property;
+  property.face = "IPAGothic";
+  property.size = 16;
+  property.rubysize = 0;
+  property.style = kTextStyleShadow;
+  property.color = 0xFFE080;
+  text.SetProperty(property);
+  ASSERT_GT(text.Print("\x8a\xbf" "A"), 0);  // 漢A
+  auto back = Layer(Image(kWidth, kHeight, kPixelFormatRgb, background), 0, 0);
+
+  Renderer().RenderStart();
+  Renderer().Clear();
+  back->Draw(CMatrix2D(), 255.0f);
+  text.Draw(CMatrix2D(), 255.0f);
+  Renderer().RenderEnd();
+  auto shot = Shot();
+
+  std::vector<uint32_t> expected(kWidth * kHeight, background);
+  int inked = 0;
+  for (const auto& line : text.GetLines())
+    for (const auto& block : line->blocks)
+      for (const auto& character : block->chars) {
+        ASSERT_NE(character->glyph, nullptr);
+        const CRect cell = character->glyph->GetClip();
+        ISurface& page = *character->glyph->GetSurface();
+        page.Lock();
+        for (int32_t y = 0; y < cell.GetHeight(); ++y)
+          for (int32_t x = 0; x < cell.GetWidth(); ++x) {
+            const int32_t sx = line->GetX() + block->x + character->x + x;
+            const int32_t sy = line->GetY() + block->y + character->y + y;
+            if (sx >= kWidth || sy >= kHeight) continue;
+            const uint32_t s = static_cast<uint32_t>(page.GetPixel(CPoint(cell.GetX() + x, cell.GetY() + y)));
+            const int32_t a = static_cast<int32_t>(s >> 24);
+            if (a > 0) ++inked;
+            expected[sy * kWidth + sx] = Blend(kLayerModeNormal, background, s | 0xFF000000u, a);
+          }
+        page.Unlock();
+      }
+  ASSERT_GT(inked, 40) << "the characters have ink";
+  int off = 0;
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x)
+      if (!PixelNear(At(*shot, x, y), Shown(expected[y * kWidth + x])) && ++off <= 5)
+        ADD_FAILURE() << x << "," << y << ": " << PixelNear(At(*shot, x, y), Shown(expected[y * kWidth + x])).message();
+  EXPECT_EQ(off, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RendererContractTest, ::testing::ValuesIn(RendererNames()),
