@@ -1,5 +1,7 @@
 #include "text/free_type_face.h"
 
+#include "text/free_type_bitmap.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -12,10 +14,6 @@
 namespace corvane {
 
 namespace {
-
-// Glyph bitmaps larger than this on a side are refused: no message font
-// gets near it, and a hostile font cannot make us allocate gigabytes.
-constexpr int32_t kMaxGlyphSide = 2048;
 
 // The FreeType library, made on first use. Faces hold a reference, so the
 // library outlives every face, also those in process-wide caches that are
@@ -187,64 +185,10 @@ bool CFreeTypeFace::Render(uint32_t code, bool embolden, bool oblique, CFaceGlyp
   if (embolden) FT_GlyphSlot_Embolden(slot);
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return true;
 
-  const FT_Bitmap& bitmap = slot->bitmap;
-  const int32_t width = static_cast<int32_t>(bitmap.width);
-  const int32_t rows = static_cast<int32_t>(bitmap.rows);
-  if (width < 0 || rows < 0 || width > kMaxGlyphSide || rows > kMaxGlyphSide) return true;
   int32_t bytesPerPixel = 1;
-  switch (bitmap.pixel_mode) {
-    case FT_PIXEL_MODE_MONO:
-    case FT_PIXEL_MODE_GRAY:
-    case FT_PIXEL_MODE_GRAY2:
-    case FT_PIXEL_MODE_GRAY4:
-      break;
-    case FT_PIXEL_MODE_BGRA:
-      bytesPerPixel = 4;
-      break;
-    default:
-      if (width != 0 && rows != 0) return true;  // sub-pixel modes are never asked for
-  }
-  const size_t stride = static_cast<size_t>(width) * bytesPerPixel;
-  state->buffer.assign(stride * static_cast<size_t>(rows), 0);
-  const int64_t pitch = bitmap.pitch;
-  const size_t absPitch = static_cast<size_t>(pitch < 0 ? -pitch : pitch);
-  if (width > 0 && rows > 0 && bitmap.buffer) {
-    // Rows go down memory with a positive pitch; with a negative one the
-    // buffer starts at the bottom row.
-    for (int32_t r = 0; r < rows; ++r) {
-      const size_t rowIndex = pitch >= 0 ? static_cast<size_t>(r) : static_cast<size_t>(rows - 1 - r);
-      const uint8_t* src = bitmap.buffer + rowIndex * absPitch;
-      uint8_t* dst = state->buffer.data() + stride * static_cast<size_t>(r);
-      switch (bitmap.pixel_mode) {
-        case FT_PIXEL_MODE_MONO:
-          for (int32_t c = 0; c < width; ++c) dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
-          break;
-        case FT_PIXEL_MODE_GRAY: {
-          const int grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
-          for (int32_t c = 0; c < width; ++c) dst[c] = static_cast<uint8_t>(std::min(255, src[c] * 255 / grays));
-          break;
-        }
-        case FT_PIXEL_MODE_GRAY2:
-          for (int32_t c = 0; c < width; ++c) dst[c] = static_cast<uint8_t>(((src[c >> 2] >> (6 - 2 * (c & 3))) & 3) * 85);
-          break;
-        case FT_PIXEL_MODE_GRAY4:
-          for (int32_t c = 0; c < width; ++c) dst[c] = static_cast<uint8_t>(((src[c >> 1] >> (4 - 4 * (c & 1))) & 15) * 17);
-          break;
-        case FT_PIXEL_MODE_BGRA:
-          // FreeType's colour glyphs are premultiplied; cells take straight colour.
-          for (int32_t c = 0; c < width; ++c) {
-            const uint8_t* p = src + c * 4;
-            uint8_t* q = dst + c * 4;
-            const int a = p[3];
-            for (int k = 0; k < 3; ++k) q[k] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255, p[k] * 255 / a));
-            q[3] = static_cast<uint8_t>(a);
-          }
-          break;
-        default:
-          break;
-      }
-    }
-  }
+  if (CopyFreeTypeBitmap(slot->bitmap, state->buffer, bytesPerPixel)) return true;
+  const int32_t width = static_cast<int32_t>(slot->bitmap.width);
+  const int32_t rows = static_cast<int32_t>(slot->bitmap.rows);
   out.bits = state->buffer.empty() ? nullptr : state->buffer.data();
   out.advance = static_cast<int32_t>(slot->advance.x >> 6);
   out.left = slot->bitmap_left;
