@@ -159,6 +159,14 @@ std::string JoinPath(std::string_view folder, std::string_view relative) {
   return out;
 }
 
+bool StaysInsideGameData(std::string_view path, int charset) {
+  if (path.empty() || IsAbsolutePath(path) || path[0] == '\\') return false;
+  if (path.size() >= 2 && path[1] == ':') return false;
+  for (const std::string& part : SplitGamePath(path, charset))
+    if (part == "..") return false;
+  return true;
+}
+
 bool ResolveExistingPath(std::string_view base, std::string_view path, std::string& out, int charset) {
   if (IsAbsolutePath(path)) {
     // Native paths come from the platform (save folder, command line), not

@@ -17,6 +17,11 @@ std::vector<std::string> SplitGamePath(std::string_view path, int charset = 0);
 // True when the path names an absolute location on this machine ('/' first).
 bool IsAbsolutePath(std::string_view path);
 
+// True when a game path stays inside the folder it is resolved against: not
+// absolute, no drive letter, no ".." component. Names that saved games carry
+// (font faces, say) must pass before they are opened.
+bool StaysInsideGameData(std::string_view path, int charset = 0);
+
 // Joins a native folder and a game path with '/'.
 std::string JoinPath(std::string_view folder, std::string_view relative);
 

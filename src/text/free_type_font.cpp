@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/charset.h"
+#include "base/path.h"
 #include "base/sjis_table.h"
 
 namespace corvane {
@@ -66,7 +67,8 @@ std::shared_ptr<CFreeTypeFace> GameFace(CFileFactory& files, const std::string& 
 }  // namespace
 
 bool CFreeTypeFont::Open(const std::string& face, int fontCharset, uint8_t newSize, bool bold, bool italic) {
-  if (!files || face.empty()) return true;
+  // Face names come from scripts and saved games: only the game's own files.
+  if (!files || !StaysInsideGameData(face, charset)) return true;
   auto opened = GameFace(*files, face);
   CFaceSizeMetrics m;
   if (!opened || opened->SelectSize(newSize, m)) return true;

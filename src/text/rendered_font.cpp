@@ -2,12 +2,13 @@
 
 #include "base/charset.h"
 #include "base/ini.h"
+#include "base/path.h"
 #include "text/rendered_font_file.h"
 
 namespace corvane {
 
 bool CRenderedFont::Open(const std::string& face, int fontCharset, uint8_t newSize, bool bold, bool italic) {
-  if (!files || !loaders || face.empty()) return true;
+  if (!files || !loaders || !StaysInsideGameData(face, charset)) return true;
   const std::string name = face + "_" + std::to_string(newSize) + ".rft";
   CRenderedFontFile file(*files);
   int32_t metrics[4] = {0, 0, 0, 0};

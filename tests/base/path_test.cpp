@@ -42,6 +42,21 @@ TEST(SplitGamePath, StepsOverMultibyteCharacters) {
   }
 }
 
+TEST(StaysInsideGameData, RefusesWaysOut) {
+  struct {
+    std::string path;
+    bool inside;
+  } cases[] = {
+      {"font.ttf", true},          {"fonts/a.ttf", true},     {"fonts\\a.ttf", true},
+      {"a..b.ttf", true},          {"", false},               {"/usr/share/a.ttf", false},
+      {"\\server\\a.ttf", false}, {"C:\\a.ttf", false},     {"../a.ttf", false},
+      {"fonts/../../a.ttf", false}, {"fonts\\..\\a.ttf", false},
+      // "\x81\x5C" is one Shift_JIS character whose second byte is '\'.
+      {"\x81\x5C..", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StaysInsideGameData(c.path), c.inside) << c.path;
+}
+
 TEST(JoinPath, AddsOneSeparator) {
   EXPECT_EQ(JoinPath("/g", "a.iet"), "/g/a.iet");
   EXPECT_EQ(JoinPath("/g/", "a.iet"), "/g/a.iet");

@@ -29,7 +29,8 @@ class RenderedFontFileTest : public testing::GameFolderTest {
   // with the independent generator.
   void Make(const std::string& json) {
     folder.Write("desc.json", json);
-    std::string command = "python3 '" CORVANE_SOURCE_DIR "/scripts/make-rft.py' '" + (folder / "desc.json") + "'";
+    std::string command = std::string(std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3") +
+        " '" CORVANE_SOURCE_DIR "/scripts/make-rft.py' '" + (folder / "desc.json") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << json;
   }
 

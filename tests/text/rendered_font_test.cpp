@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 
 #include "base/game_folder_fixture.h"
@@ -27,7 +29,8 @@ class RenderedFontTest : public testing::GameFolderTest {
   void Make(const std::string& json) {
     folder.Write("desc.json", json);
     const std::string command =
-        "python3 '" CORVANE_SOURCE_DIR "/scripts/make-rft.py' '" + (folder / "desc.json") + "'";
+        std::string(std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3") +
+        " '" CORVANE_SOURCE_DIR "/scripts/make-rft.py' '" + (folder / "desc.json") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << json;
   }
   std::shared_ptr<CRenderedFont> Font() {

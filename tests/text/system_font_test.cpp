@@ -169,12 +169,19 @@ TEST_F(GameFontTest, AFontFileInTheGameWinsOverTheInstalledFont) {
   EXPECT_TRUE(fonts.GetCurrentFont()->Rasterize(0x82A0, g));
   EXPECT_FALSE(fonts.GetCurrentFont()->Rasterize('A', g));
 
-  for (const char* name : {"broken.ttf", "folder.ttf", "missing.ttf"}) {
+  // Outside the game folder nothing is opened, real fonts included: face
+  // names can come from saved games.
+  std::filesystem::create_directory(folder / "sub");
+  std::filesystem::copy_file(kDejaVu, folder / "inside.ttf");
+  for (const std::string& name : {std::string("broken.ttf"), std::string("folder.ttf"), std::string("missing.ttf"),
+                                   std::string(kDejaVu), std::string("sub/../inside.ttf")}) {
     CFreeTypeFont direct(files);
     EXPECT_TRUE(direct.Open(name, kShiftJisFontCharset, 24, false, false)) << name;
     ASSERT_FALSE(fonts.SetFont(name, kShiftJisFontCharset, 24, false, false, false, false)) << name;
     EXPECT_NE(dynamic_cast<CSystemFont*>(fonts.GetCurrentFont().get()), nullptr) << name;
   }
+  CFreeTypeFont inside(files);
+  EXPECT_FALSE(inside.Open("inside.ttf", kShiftJisFontCharset, 24, false, false));
 }
 
 }  // namespace
