@@ -94,8 +94,9 @@ struct CBareFace {
     const auto* os2 = face ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) : nullptr;
     if (!os2) return;
     const int64_t cell = static_cast<int64_t>(os2->usWinAscent) + os2->usWinDescent;
-    sized = cell > 0 && FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(int64_t{kSize} * 64 * face->units_per_EM / cell),
-                                         72, 72) == 0;
+    if (cell <= 0) return;
+    const auto em = static_cast<FT_F26Dot6>(int64_t{kSize} * 64 * face->units_per_EM / cell);
+    sized = FT_Set_Char_Size(face, 0, em, 72, 72) == 0;
   }
   ~CBareFace() {
     if (face) FT_Done_Face(face);
