@@ -166,13 +166,15 @@ void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
     // ruby and text blocks recorded on this page are taken off it and the
     // group is opened again after the page break, so that a page rebuilt
     // from its record shows the group where it was laid out.
+    // The group begins at its first ruby tag, the one after the last closed
+    // group: a refused nested ruby inside it is recorded too and must not
+    // be taken for the start, or the group's opening would stay behind.
     if (!internal) {
       auto& tags = messages.Page(messages.CurrentLayerName()).tags;
-      for (size_t i = tags.size(); i-- > 0;)
-        if (tags[i].name == "ruby") {
-          tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(i), tags.end());
-          break;
-        }
+      size_t start = tags.size();
+      for (size_t i = tags.size(); i-- > 0 && tags[i].name != "/ruby";)
+        if (tags[i].name == "ruby") start = i;
+      tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
     }
     QueueNewPage(engine, block.line,
                  {CScriptBlock("ruby", {{"text", messages.rubyText}}, block.line),
