@@ -57,6 +57,13 @@ void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
   const std::string restText = rest < data.size() ? data.substr(rest) : std::string();
   if (result == CTextRenderer::kBlockTooWide) {
     engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, restText.c_str());
+    // What was shown before the dropped block is recorded, so that a page
+    // rebuilt from its record shows it too.
+    if (!internal && rest > 0) {
+      CScriptBlock printed = block;
+      printed.params["data"] = data.substr(0, rest);
+      messages.Record(printed);
+    }
     return;
   }
   if (result == CTextRenderer::kPageFull) {
@@ -145,6 +152,18 @@ void Ruby(CCorvane& engine, CScriptBlock& block, bool internal) {
   Record(engine, block, internal);
 }
 
+// Takes the open ruby group's records off the current page. The group
+// begins at its first ruby tag after the last closed group: a refused nested
+// ruby inside it is recorded too and must not be taken for the start, or the
+// group's opening would stay behind.
+void DropOpenGroupRecords(CMessageLayers& messages) {
+  auto& tags = messages.Page(messages.CurrentLayerName()).tags;
+  size_t start = tags.size();
+  for (size_t i = tags.size(); i-- > 0 && tags[i].name != "/ruby";)
+    if (tags[i].name == "ruby") start = i;
+  tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
+}
+
 void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
   if (!messages.inRuby) {
@@ -157,6 +176,9 @@ void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
   if (result == CTextRenderer::kBlockTooWide) {
     engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, messages.rubyBase.c_str());
     messages.inRuby = false;
+    // The group is dropped: its records go too, or a page rebuilt from them
+    // would open a ruby group that never closes and swallows what follows.
+    if (!internal) DropOpenGroupRecords(messages);
     return;
   }
   if (result == CTextRenderer::kPageFull) {
@@ -166,16 +188,7 @@ void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
     // ruby and text blocks recorded on this page are taken off it and the
     // group is opened again after the page break, so that a page rebuilt
     // from its record shows the group where it was laid out.
-    // The group begins at its first ruby tag, the one after the last closed
-    // group: a refused nested ruby inside it is recorded too and must not
-    // be taken for the start, or the group's opening would stay behind.
-    if (!internal) {
-      auto& tags = messages.Page(messages.CurrentLayerName()).tags;
-      size_t start = tags.size();
-      for (size_t i = tags.size(); i-- > 0 && tags[i].name != "/ruby";)
-        if (tags[i].name == "ruby") start = i;
-      tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(start), tags.end());
-    }
+    if (!internal) DropOpenGroupRecords(messages);
     QueueNewPage(engine, block.line,
                  {CScriptBlock("ruby", {{"text", messages.rubyText}}, block.line),
                   CScriptBlock("print", {{"data", messages.rubyBase}}, block.line), block});

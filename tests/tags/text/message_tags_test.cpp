@@ -29,6 +29,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::SizeIs;
 
 constexpr const char kOverflow[] = "メッセージレイヤーがあふれました。";
 constexpr const char kTooWide[] = "このシナリオブロックは単体で一行に収まらないため無視されます。";
@@ -220,6 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
                          {"main.iet(6" + kFull + "(漢字)", "main.iet(6" + kWide + "(漢字)"},
                          "1"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A page is rebuilt from its record: what a dropped block leaves on the page
+// is recorded, and a dropped ruby group leaves no open group behind.
+TEST_F(MessageTagsTest, TheTextBeforeADroppedWordIsRecorded) {
+  Boot("[font face=IPAGothic size=20 width=100]\nあVeryVeryWideWord\n");
+  EXPECT_THAT(Recorded(), ElementsAre("font", "print:あ"));
+}
+
+TEST_F(MessageTagsTest, ADroppedRubyGroupLeavesNoRecord) {
+  Boot("[font face=IPAGothic size=20 width=60]\n[ruby text=かんじ]\n漢字漢字漢字\n[/ruby]\nい\n");
+  EXPECT_THAT(LogWith(kTooWide), SizeIs(1));
+  EXPECT_FALSE(Messages().inRuby);
+  EXPECT_THAT(Recorded(), ElementsAre("font", "print:い"));
+}
 
 TEST_F(MessageTagsTest, NestedRubyIsRefusedAndAStrayEndIsReported) {
   Boot("[font face=IPAGothic size=20]\n[ruby text=かんじ]漢[ruby text=x]字[/ruby]\n[/ruby]\n");
