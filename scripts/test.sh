@@ -54,7 +54,7 @@ stage "sanitizer and fuzz build"
 # everything else runs with it.
 gl_tests='GpuGlRendererTest|SdlPresentTest|RendererWindowTest|RendererContractTest\.[A-Za-z]*/gl'
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-window-system.supp" \
+  LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-window-system.supp":print_suppressions=0 \
   with_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$gl_tests"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   with_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -R "$gl_tests"
