@@ -139,8 +139,28 @@ void CCorvane::PlanDecodeAhead() {
   // Planned again only when the caret moved.
   CPlanPoint point{caret.file, caret.index, callStack.size(), caret.pending.size(), macroFiles.size()};
   if (point == plannedAt) return;
+  if (PassedOnlyPlainBlocks(point)) return;
   plannedAt = point;
   ahead->Plan(LookAheadPictures(scripts, tags, caret, callStack, macroFiles, kLookAheadBlocks));
+}
+
+bool CCorvane::PassedOnlyPlainBlocks(const CPlanPoint& point) const {
+  // Text runs a block or two a frame: the pictures ahead stay the same as
+  // long as the caret only went forward over blocks that load none and go
+  // nowhere else. The far end of the window is looked at again after a
+  // stretch of such blocks.
+  if (point.file != plannedAt.file || point.calls != plannedAt.calls || point.pending != 0 ||
+      plannedAt.pending != 0 || point.macroFiles != plannedAt.macroFiles || point.index <= plannedAt.index ||
+      point.index - plannedAt.index > kPlainStretch)
+    return false;
+  const CScriptFile* file = scripts.Find(point.file);
+  if (!file || static_cast<size_t>(point.index) > file->blocks.size()) return false;
+  for (int32_t i = plannedAt.index; i < point.index; ++i) {
+    const std::string& name = file->blocks[static_cast<size_t>(i)].name;
+    // Unknown names are macro calls; declared tags load pictures or jump.
+    if (!tags.Has(name) || tags.LookAhead(name)) return false;
+  }
+  return true;
 }
 
 void CCorvane::EndConditionWait() {

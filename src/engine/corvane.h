@@ -222,6 +222,10 @@ class CCorvane {
     bool operator==(const CPlanPoint&) const = default;
   };
   CPlanPoint plannedAt;
+  // How far the caret may run over plain blocks before the look-ahead
+  // walks again.
+  static constexpr int32_t kPlainStretch = 64;
+  bool PassedOnlyPlainBlocks(const CPlanPoint& point) const;
 };
 
 }  // namespace corvane
