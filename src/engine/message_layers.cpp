@@ -2,6 +2,7 @@
 
 #include "screen/graphics_core.h"
 #include "text/font_renderer.h"
+#include "text/linkable_text_renderer.h"
 #include "text/standard_fonts.h"
 
 namespace corvane {
@@ -22,7 +23,8 @@ CMessageLayers::~CMessageLayers() {
 std::shared_ptr<CTextRenderer> CMessageLayers::MakeRenderer() {
   auto glyphs = std::make_shared<CFontRenderer>(MakeStandardFonts(files, graphics.SharedLoaders()),
                                                 graphics.SharedSurfaceFactory());
-  auto renderer = std::make_shared<CTextRenderer>(glyphs, graphics.SharedLayerFactory());
+  auto renderer = std::make_shared<CLinkableTextRenderer>(glyphs, graphics.SharedLayerFactory(),
+                                                          graphics.SharedSurfaceFactory());
   renderer->SetCharset(charset);
   return renderer;
 }
