@@ -11,8 +11,8 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // links, backlog
-    "link", "/link", "linkreset", "linkenable", "linkdisable", "backlog", "writebacklog",
+    // links
+    "link", "/link", "linkreset", "linkenable", "linkdisable",
     // sound and video
     "splay", "sfadein", "sfadeout", "sstop", "sxfade", "sfade", "seplay", "sefadein", "sefadeout", "sestop",
     "voice", "/voice", "video",

@@ -15,6 +15,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterEventTags(table);
   RegisterPlayModeTags(table);
   RegisterMessageTags(table);
+  RegisterBacklogTags(table);
   RegisterPlaceholderTags(table);
 }
 

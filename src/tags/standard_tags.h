@@ -21,6 +21,7 @@ void RegisterTransitionTags(CTagTable& table);
 void RegisterEventTags(CTagTable& table);
 void RegisterPlayModeTags(CTagTable& table);
 void RegisterMessageTags(CTagTable& table);
+void RegisterBacklogTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

@@ -16,7 +16,8 @@ TEST(StandardTagsTest, PlaceholdersNameNoRealTag) {
   CTagTable withoutPlaceholders;
   for (auto group : {RegisterControlFlowTags, RegisterWaitTags, RegisterVarTags, RegisterFileTags,
                      RegisterInputTags, RegisterLayerTags, RegisterAnimeTags, RegisterTweenTags,
-                     RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags, RegisterMessageTags})
+                     RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags, RegisterMessageTags,
+                     RegisterBacklogTags})
     group(withoutPlaceholders);
   for (const std::string& name : PlaceholderTagNames()) {
     EXPECT_FALSE(withoutPlaceholders.Has(name)) << name;
