@@ -69,13 +69,13 @@ TEST_F(BacklogTagsTest, RpStoresThePagesTheSettingsAskFor) {
     std::vector<std::string> stored;
   };
   const Case cases[] = {
-      {"rp stores each page", "a\n[rp]\nbb\n[rt]\nc\n[rp]\n", {"a", "bbc"}},
-      {"backlog=0 leaves one out", "a\n[rp backlog=0]\nb\n[rp]\n", {"b"}},
+      {"rp stores each page", "あ\n[rp]\nいい\n[rt]\nう\n[rp]\n", {"あ", "いいう"}},
+      {"backlog=0 leaves one out", "あ\n[rp backlog=0]\nい\n[rp]\n", {"い"}},
       {"writebacklog turns storing off; backlog=1 still stores",
-       "[writebacklog mode=0]\na\n[rp]\nb\n[rp backlog=1]\n[writebacklog]\nc\n[rp]\n",
-       {"b"}},
-      {"writebacklog mode=1 turns it back on", "[writebacklog mode=0]\n[writebacklog mode=1]\na\n[rp]\n", {"a"}},
-      {"a page without text is not stored", "[font size=30]\n[rt]\n[rp]\na\n[rp]\n", {"a"}},
+       "[writebacklog mode=0]\nあ\n[rp]\nい\n[rp backlog=1]\n[writebacklog]\nう\n[rp]\n",
+       {"い"}},
+      {"writebacklog mode=1 turns it back on", "[writebacklog mode=0]\n[writebacklog mode=1]\nあ\n[rp]\n", {"あ"}},
+      {"a page without text is not stored", "[font size=30]\n[rt]\n[rp]\nあ\n[rp]\n", {"あ"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +86,7 @@ TEST_F(BacklogTagsTest, RpStoresThePagesTheSettingsAskFor) {
 }
 
 TEST_F(BacklogTagsTest, PagesKeepTheirFontTagsUnlessIncludefontIsOff) {
-  Boot("a\n[font size=30]\nb\n[rp]\n[backlog includefont=0]\n[font size=26]\nc\n[/font]\n[rp]\n[stop]\n");
+  Boot("あ\n[font size=30]\nい\n[rp]\n[backlog includefont=0]\n[font size=26]\nう\n[/font]\n[rp]\n[stop]\n");
   ASSERT_EQ(Pages().PageCount(), 2u);
   std::vector<std::string> first, second;
   for (const CScriptBlock& block : Pages().PageTags(0)) first.push_back(block.name);
@@ -98,7 +98,7 @@ TEST_F(BacklogTagsTest, PagesKeepTheirFontTagsUnlessIncludefontIsOff) {
 }
 
 TEST_F(BacklogTagsTest, BacklogTagSettings) {
-  Boot("a\n[rp]\n[stop]\n");
+  Boot("あ\n[rp]\n[stop]\n");
   CBacklogView& backlog = engine->Backlog();
   EXPECT_FALSE(engine->PlayModes().backlogAllowed);
   engine->ExecuteBlock(CScriptBlock("backlog", {{"hide", "x,y/z"}}, 1), false);
