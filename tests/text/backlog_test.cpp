@@ -217,5 +217,47 @@ TEST_F(BacklogTest, EachPageStartsFromTheLayerStyleNotThePreviousPage) {
   EXPECT_THAT(text->TakeNotes(), ElementsAre("b@24", "a@30", "b@24"));
 }
 
+// Each turn uses its own recipe: opening and going older type in with
+// down-in, going older clears with down-out, newer with up-out and up-in,
+// closing clears with up-out.
+TEST_F(BacklogTest, PageTurnsUseTheirRecipes) {
+  struct Turn {
+    const char* name;
+    bool up, out;
+  };
+  const Turn turns[] = {{"down in", false, false}, {"down out", false, true}, {"up in", true, false}, {"up out", true, true}};
+  AddText("a");
+  AddText("b");
+  for (const Turn& only : turns) {
+    SCOPED_TRACE(only.name);
+    for (const Turn& t : turns) log.Recipes(t.up, t.out).clear();
+    CTextRenderer::CTweenInfo fade;
+    fade.param = CTextRenderer::CTweenInfo::kParamAlpha;
+    fade.diff = -255;
+    fade.msec = 1000;
+    fade.out = only.out;
+    log.Recipes(only.up, only.out).push_back(fade);
+    // What each step starts: typing tweens after it, clearing tweens after it.
+    std::vector<std::string> started;
+    auto note = [&](const char* step) {
+      if (!text->GetTypingHandles().empty()) started.push_back(std::string(step) + " types");
+      if (!text->GetClearingHandles().empty()) started.push_back(std::string(step) + " clears");
+      text->FinishTweens();
+      CTweenRegistry::Instance().DeleteAllTweens();
+    };
+    ASSERT_FALSE(log.Open(text));
+    note("open");
+    ASSERT_FALSE(log.Scroll(true, false));
+    note("older");
+    ASSERT_FALSE(log.Scroll(false, true));
+    note("newer");
+    log.Close();
+    note("close");
+    const std::vector<std::vector<std::string>> expected = {
+        {"open types", "older types"}, {"older clears"}, {"newer types"}, {"newer clears", "close clears"}};
+    EXPECT_EQ(started, expected[static_cast<size_t>(&only - turns)]);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::testing
