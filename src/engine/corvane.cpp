@@ -46,6 +46,8 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
       }) {
   variables->quoteCharacters.insert('\'');
   pointer = std::make_shared<CInputPointerSource>(*input);
+  backlog = std::make_shared<CBacklogView>(*this, backlogPages, messages);
+  waitSources.backlog = backlog;
 }
 
 bool CCorvane::InitGraphics(const CGraphicsSetup& setup) { return graphics->Init(setup, files); }
@@ -83,6 +85,8 @@ bool CCorvane::Reset() {
     setup.charset = charset;
     if (graphics->Init(setup, files)) return true;
   }
+  // The backlog lets go of its renderer before the layers go; its pages stay.
+  backlogPages->Close();
   // The old message layers go before the tree they draw over.
   if (messages) waitSources.messages = std::make_shared<CNoMessageLayers>();
   messages.reset();
@@ -90,6 +94,8 @@ bool CCorvane::Reset() {
   layerTags.clear();
   messages = std::make_shared<CMessageLayers>(*graphics, files, charset);
   waitSources.messages = messages;
+  backlog = std::make_shared<CBacklogView>(*this, backlogPages, messages);
+  waitSources.backlog = backlog;
   deferredLayerEvents.clear();
 
   caret = CCaret(boot, 0);

@@ -13,6 +13,7 @@
 
 #include "screen/graphics_core.h"
 #include "display/pointer_source.h"
+#include "engine/backlog_view.h"
 #include "engine/caret.h"
 #include "engine/engine_window.h"
 #include "engine/logger.h"
@@ -86,6 +87,8 @@ class CCorvane {
   CWaitSources& WaitSources() { return waitSources; }
   // The message layers of this reset (the default one "" and "backlog").
   CMessageLayers& Messages() { return *messages; }
+  // The backlog: its settings start over at each reset, its pages do not.
+  CBacklogView& Backlog() { return *backlog; }
 
   // ---- logging ----
   // Level-1 messages begin "%s(%d): " with the current file and the line.
@@ -197,6 +200,8 @@ class CCorvane {
   IEngineWindow* window = nullptr;
   LayerHistory layerTags;
   std::shared_ptr<CMessageLayers> messages;
+  std::shared_ptr<CBackLog> backlogPages = std::make_shared<CBackLog>();
+  std::shared_ptr<CBacklogView> backlog;
   std::vector<CScriptBlock> deferredLayerEvents;
   // This frame has already handled a non-penetrating click / rollover.
   bool firstClickHandled = false;

@@ -126,6 +126,7 @@ CCorvane::ECheck CCorvane::BacklogCommand() {
   if (backlog.Open()) return ECheck::Stop;
   SetState(kStateBacklog);
   waitSources.messages->SetMessagesVisible(false);
+  backlog.Reveal();
   SetLayersVisible(backlog.HiddenLayers(), false);
   waitSources.messages->RunEffects(kEffectHide, IsSkipping());
   std::string extra = backlog.ExtraLayer();

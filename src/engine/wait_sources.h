@@ -70,6 +70,9 @@ class IBacklogView {
   virtual ~IBacklogView() = default;
   // Opens on the newest page; true when it refuses (empty, or no layer).
   virtual bool Open() = 0;
+  // Shows the backlog's own layer again after the message layers were
+  // hidden for it (it may be one of them).
+  virtual void Reveal() = 0;
   virtual void Close() = 0;
   virtual void Older() = 0;
   virtual void Newer() = 0;
@@ -88,8 +91,8 @@ class IHttpRequestState {
 };
 
 // Stand-ins used until the subsystems exist: text is always shown in full,
-// effects are over, no channel plays, no movie runs, the backlog is empty
-// and no request is running.
+// effects are over, no channel plays, no movie runs and no request is
+// running.
 class CNoMessageLayers : public IMessageLayerState {
  public:
   std::string CurrentName() override { return std::string(); }
@@ -115,28 +118,18 @@ class CNoVideo : public IVideoPlayback {
   void Stop() override {}
 };
 
-class CNoBacklog : public IBacklogView {
- public:
-  bool Open() override { return true; }
-  void Close() override {}
-  void Older() override {}
-  void Newer() override {}
-  bool IsNewestShown() override { return true; }
-  std::string ExtraLayer() override { return std::string(); }
-  std::vector<std::string> HiddenLayers() override { return {}; }
-};
-
 class CNoHttpRequest : public IHttpRequestState {
  public:
   bool IsComplete() override { return true; }
 };
 
-// The subsystems the waits watch; each slot always holds an object.
+// The subsystems the waits watch; each slot always holds an object (the
+// engine puts its backlog in when it is built).
 struct CWaitSources {
   std::shared_ptr<IMessageLayerState> messages = std::make_shared<CNoMessageLayers>();
   std::shared_ptr<ISoundState> sound = std::make_shared<CNoSound>();
   std::shared_ptr<IVideoPlayback> video = std::make_shared<CNoVideo>();
-  std::shared_ptr<IBacklogView> backlog = std::make_shared<CNoBacklog>();
+  std::shared_ptr<IBacklogView> backlog;
   std::shared_ptr<IHttpRequestState> http = std::make_shared<CNoHttpRequest>();
 };
 

@@ -11,8 +11,6 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // backlog
-    "backlog", "writebacklog",
     // sound and video
     "splay", "sfadein", "sfadeout", "sstop", "sxfade", "sfade", "seplay", "sefadein", "sefadeout", "sestop",
     "voice", "/voice", "video",

@@ -16,6 +16,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterPlayModeTags(table);
   RegisterMessageTags(table);
   RegisterLinkTags(table);
+  RegisterBacklogTags(table);
   RegisterPlaceholderTags(table);
 }
 

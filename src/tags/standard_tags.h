@@ -22,6 +22,7 @@ void RegisterEventTags(CTagTable& table);
 void RegisterPlayModeTags(CTagTable& table);
 void RegisterMessageTags(CTagTable& table);
 void RegisterLinkTags(CTagTable& table);
+void RegisterBacklogTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

@@ -68,6 +68,7 @@ class CFakeBacklog : public IBacklogView {
     page = 0;
     return false;
   }
+  void Reveal() override {}
   void Close() override { ++closes; }
   void Older() override { ++page; }
   void Newer() override { --page; }

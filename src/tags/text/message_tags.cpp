@@ -94,6 +94,10 @@ void NewPage(CCorvane& engine, CScriptBlock& block, bool internal) {
     messages.Current().ClearPage(messages.Recipes("out", name));
   if (internal) return;
   CMessageLayers::CPageRecord& page = messages.Page(name);
+  CBacklogView& backlog = engine.Backlog();
+  if (block.Has("backlog") ? Flag(block, "backlog") : backlog.write)
+    backlog.Pages().Add(page.fontStack, page.tags, backlog.keepFonts, messages.DefaultFont(),
+                        engine.Variables().GetString("s.backlog.annotation"));
   page.tags.clear();
   page.fontStack = messages.FontStack(name);
   if (page.pendingSetting) {
@@ -321,7 +325,9 @@ void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {
                                        "backlog_down_in", "backlog_down_out", "backlog_up_in", "backlog_up_out"};
   if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes)) return;
   CMessageLayers::CTweenList& list =
-      messages.Recipes(type, backlogList ? std::string("backlog") : messages.CurrentLayerName());
+      backlogList ? engine.Backlog().Pages().Recipes(type.find("_up_") != std::string::npos,
+                                                     type.find("_out") != std::string::npos)
+                  : messages.Recipes(type, messages.CurrentLayerName());
   const std::string& mode = Param(block, "mode");
   if (mode == "init") {
     list.clear();

@@ -459,7 +459,12 @@ TEST_F(MessageTagsTest, ScetweenAddsRecipesToTheListOfItsType) {
     params["delay"] = "40";
     params["randomdelay"] = "1";
     Tag("scetween", params);
-    const auto& list = Messages().Recipes(c.list, c.layer);
+    // The backlog's recipes belong to the backlog, which outlives resets.
+    const std::string type = c.list;
+    const auto& list = std::string(c.layer) == "backlog"
+                           ? engine->Backlog().Pages().Recipes(type.find("_up_") != std::string::npos,
+                                                              type.find("_out") != std::string::npos)
+                           : Messages().Recipes(c.list, c.layer);
     ASSERT_EQ(list.size(), 1u);
     const CTextRenderer::CTweenInfo& info = list[0];
     EXPECT_EQ(info.param, c.param);
