@@ -69,10 +69,13 @@ std::shared_ptr<CFreeTypeFace> GameFace(CFileFactory& files, const std::string& 
 bool CFreeTypeFont::Open(const std::string& face, int fontCharset, uint8_t newSize, bool bold, bool italic) {
   // Face names come from scripts and saved games: only the game's own files.
   if (!files || !StaysInsideGameData(face, charset)) return true;
-  auto opened = GameFace(*files, face);
+  return UseFace(GameFace(*files, face), newSize);
+}
+
+bool CFaceFont::UseFace(std::shared_ptr<CFreeTypeFace> face, uint8_t newSize) {
   CFaceSizeMetrics m;
-  if (!opened || opened->SelectSize(newSize, m)) return true;
-  fontFace = std::move(opened);
+  if (!face || face->SelectSize(newSize, m)) return true;
+  fontFace = std::move(face);
   metrics = m;
   size = newSize;
   underlinePosition = m.underlinePosition;
@@ -82,13 +85,13 @@ bool CFreeTypeFont::Open(const std::string& face, int fontCharset, uint8_t newSi
   return false;
 }
 
-bool CFreeTypeFont::Rasterize(int code, CGlyphBitmap& out) {
+bool CFaceFont::RasterizeFace(int code, bool embolden, bool oblique, CGlyphBitmap& out) {
   if (!fontFace) return true;
   // Another font of the same file may have made another size current.
   if (fontFace->SelectSize(size, metrics)) return true;
   const uint32_t unicode = UnicodeForCode(code, charset);
   CFaceGlyph glyph;
-  if (unicode == 0 || fontFace->Render(unicode, false, false, glyph))
+  if (unicode == 0 || fontFace->Render(unicode, embolden, oblique, glyph))
     return MissingSpace(code, charset, size, metrics.averageWidth, out);
   GlyphFromFace(glyph, metrics, size, out);
   return out.advance < 1 || out.height < 1;

@@ -13,18 +13,31 @@ namespace corvane {
 // for the run, and a face name can come from a save file.
 inline constexpr int64_t kMaxFontFileBytes = 64 << 20;
 
-class CFreeTypeFont : public CFont {
+// A font drawn by FreeType from a face, shared with every font opened on
+// the same file: the game's font files and the installed fonts.
+class CFaceFont : public CFont {
+ protected:
+  // Takes the face at a size and the size's line metrics. True on failure
+  // (the font stays as it was).
+  bool UseFace(std::shared_ptr<CFreeTypeFace> face, uint8_t newSize);
+  bool RasterizeFace(int code, bool embolden, bool oblique, CGlyphBitmap& out);
+  bool HasFace() const { return fontFace != nullptr; }
+
+ private:
+  std::shared_ptr<CFreeTypeFace> fontFace;
+  CFaceSizeMetrics metrics;
+};
+
+class CFreeTypeFont : public CFaceFont {
  public:
   explicit CFreeTypeFont(std::shared_ptr<CFileFactory> files) : files(std::move(files)) {}
 
   std::shared_ptr<CFont> CreateClosed() const override { return std::make_shared<CFreeTypeFont>(files); }
   bool Open(const std::string& face, int fontCharset, uint8_t size, bool bold, bool italic) override;
-  bool Rasterize(int code, CGlyphBitmap& out) override;
+  bool Rasterize(int code, CGlyphBitmap& out) override { return RasterizeFace(code, false, false, out); }
 
  private:
   std::shared_ptr<CFileFactory> files;
-  std::shared_ptr<CFreeTypeFace> fontFace;
-  CFaceSizeMetrics metrics;
 };
 
 // The UTF-16 unit FreeType is asked for: Shift_JIS codes go through the

@@ -29,32 +29,16 @@ std::shared_ptr<CFreeTypeFace> InstalledFace(const std::string& path, int index)
 bool CSystemFont::Open(const std::string& face, int fontCharset, uint8_t newSize, bool bold, bool italic) {
   os::CSystemFontMatch match;
   if (os::FindSystemFont(GameTextToUtf8(face, charset), bold, italic, match)) return true;
-  auto opened = InstalledFace(match.file, match.index);
-  CFaceSizeMetrics m;
-  if (!opened || opened->SelectSize(newSize, m)) return true;
-  fontFace = std::move(opened);
-  metrics = m;
+  if (UseFace(InstalledFace(match.file, match.index), newSize)) return true;
   family = match.family;
   embolden = match.embolden;
   oblique = match.oblique;
-  size = newSize;
-  underlinePosition = m.underlinePosition;
-  underlineSize = m.underlineSize;
-  strikeoutPosition = m.strikeoutPosition;
-  strikeoutSize = m.strikeoutSize;
   return false;
 }
 
 bool CSystemFont::Rasterize(int code, CGlyphBitmap& out) {
-  if (!fontFace) return true;
   if (charset != kCharsetShiftJis && charset != kCharsetUtf8) return true;
-  if (fontFace->SelectSize(size, metrics)) return true;
-  const uint32_t unicode = UnicodeForCode(code, charset);
-  CFaceGlyph glyph;
-  if (unicode == 0 || fontFace->Render(unicode, embolden, oblique, glyph))
-    return MissingSpace(code, charset, size, metrics.averageWidth, out);
-  GlyphFromFace(glyph, metrics, size, out);
-  return out.advance < 1 || out.height < 1;
+  return RasterizeFace(code, embolden, oblique, out);
 }
 
 }  // namespace corvane

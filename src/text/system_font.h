@@ -5,12 +5,11 @@
 // some Japanese font for any name, as the Windows font mapper does.
 #include <memory>
 
-#include "text/font.h"
-#include "text/free_type_face.h"
+#include "text/free_type_font.h"
 
 namespace corvane {
 
-class CSystemFont : public CFont {
+class CSystemFont : public CFaceFont {
  public:
   std::shared_ptr<CFont> CreateClosed() const override { return std::make_shared<CSystemFont>(); }
   bool Open(const std::string& face, int fontCharset, uint8_t size, bool bold, bool italic) override;
@@ -20,8 +19,6 @@ class CSystemFont : public CFont {
   const std::string& GetFamily() const { return family; }
 
  private:
-  std::shared_ptr<CFreeTypeFace> fontFace;
-  CFaceSizeMetrics metrics;
   std::string family;
   bool embolden = false;
   bool oblique = false;
