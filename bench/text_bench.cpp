@@ -23,6 +23,7 @@
 #include "text/system_font.h"
 #include "text/text_line.h"
 #include "text/text_renderer.h"
+#include "mixed_text.h"
 
 namespace corvane {
 namespace {
@@ -129,24 +130,6 @@ void BM_GlyphColdBareFreeType(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kColdBatch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GlyphColdBareFreeType)->Unit(benchmark::kMicrosecond);
-
-// About count characters of a typical scenario page, in UTF-8.
-std::string MixedText(int count, int& characters) {
-  const std::string piece =
-      "今日はHello worldの天気、晴れ。「明日も、きっと」と彼女は言った。Lorem ipsum dolor sit amet! ";
-  std::string text;
-  characters = 0;
-  while (characters < count) {
-    text += piece;
-    const char* p = piece.data();
-    const char* end = p + piece.size();
-    while (p < end) {
-      p += CharLength(p, end, kCharsetUtf8);
-      ++characters;
-    }
-  }
-  return text;
-}
 
 CTextRendererProperty IpaProperty() {
   CTextRendererProperty property;

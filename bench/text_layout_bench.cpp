@@ -14,6 +14,7 @@
 #include "text/char_code.h"
 #include "text/text_line.h"
 #include "text/text_renderer.h"
+#include "mixed_text.h"
 
 namespace corvane {
 namespace {
@@ -57,27 +58,9 @@ class CCachedGlyphSource : public IGlyphSource {
   std::map<int, CClippedSurface> cells;
 };
 
-// About 2,000 characters of a typical scenario page, in UTF-8.
-std::string MixedText(int& characters) {
-  const std::string piece =
-      "今日はHello worldの天気、晴れ。「明日も、きっと」と彼女は言った。Lorem ipsum dolor sit amet! ";
-  std::string text;
-  characters = 0;
-  while (characters < 2000) {
-    text += piece;
-    const char* p = piece.data();
-    const char* end = p + piece.size();
-    while (p < end) {
-      p += CharLength(p, end, kCharsetUtf8);
-      ++characters;
-    }
-  }
-  return text;
-}
-
 void BM_PrintAndLayout(benchmark::State& state) {
   int characters = 0;
-  const std::string text = MixedText(characters);
+  const std::string text = MixedText(2000, characters);
   auto glyphs = std::make_shared<CCachedGlyphSource>();
   auto layers = std::make_shared<CLayerFactory>(std::make_shared<CNullRenderer>(), nullptr);
   CTextRendererProperty property;

@@ -16,14 +16,6 @@
 namespace corvane {
 namespace {
 
-const std::string& Param(const CScriptBlock& block, const char* name) {
-  static const std::string kEmpty;
-  auto it = block.params.find(name);
-  return it == block.params.end() ? kEmpty : it->second;
-}
-
-bool Flag(const CScriptBlock& block, const char* name) { return block.Has(name) && Param(block, name) != "0"; }
-
 void Record(CCorvane& engine, const CScriptBlock& block, bool internal) {
   if (!internal) engine.Messages().Record(block);
 }
@@ -44,7 +36,7 @@ bool PageIsEmpty(CTextRenderer& renderer) { return renderer.GetCharCount() == 0 
 
 void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
-  const std::string& data = Param(block, "data");
+  const std::string& data = block.Get("data");
   if (messages.inRuby) {
     messages.rubyBase += data;
     Record(engine, block, internal);
@@ -95,7 +87,7 @@ void NewPage(CCorvane& engine, CScriptBlock& block, bool internal) {
   if (internal) return;
   CMessageLayers::CPageRecord& page = messages.Page(name);
   CBacklogView& backlog = engine.Backlog();
-  if (block.Has("backlog") ? Flag(block, "backlog") : backlog.write)
+  if (block.Has("backlog") ? block.Flag("backlog") : backlog.write)
     backlog.Pages().Add(page.fontStack, page.tags, backlog.keepFonts, messages.DefaultFont(),
                         engine.Variables().GetString("s.backlog.annotation"));
   page.tags.clear();
@@ -114,7 +106,7 @@ void Font(CCorvane& engine, CScriptBlock& block, bool internal) {
   static_cast<CTextRendererProperty&>(property) = messages.Current().GetProperty();
   property.ApplyParams(block.params);
   messages.Current().SetProperty(property);
-  if (stack.empty() || !block.Has("stack") || Param(block, "stack") != "0")
+  if (stack.empty() || !block.Has("stack") || block.Get("stack") != "0")
     stack.push_back(property);
   else
     stack.back() = property;
@@ -151,7 +143,7 @@ void Ruby(CCorvane& engine, CScriptBlock& block, bool internal) {
   } else {
     messages.inRuby = true;
     messages.rubyBase.clear();
-    messages.rubyText = Param(block, "text");
+    messages.rubyText = block.Get("text");
   }
   Record(engine, block, internal);
 }
@@ -219,9 +211,9 @@ std::vector<std::string> Characters(const std::string& text, int charset) {
 void Indent(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
   CTextRenderer::CIndentPairs pairs;
-  const std::vector<std::string> chars = Characters(Param(block, "pair"), engine.Charset());
+  const std::vector<std::string> chars = Characters(block.Get("pair"), engine.Charset());
   for (size_t i = 0; i + 1 < chars.size(); i += 2) pairs[chars[i]] = chars[i + 1];
-  messages.Current().SetIndentPairs(pairs, Flag(block, "nest"));
+  messages.Current().SetIndentPairs(pairs, block.Flag("nest"));
   Record(engine, block, internal);
   if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
 }
@@ -229,8 +221,8 @@ void Indent(CCorvane& engine, CScriptBlock& block, bool internal) {
 void Prohibit(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
   CTextRenderer::CCharSet head, tail;
-  for (auto& c : Characters(Param(block, "head"), engine.Charset())) head.insert(c);
-  for (auto& c : Characters(Param(block, "foot"), engine.Charset())) tail.insert(c);
+  for (auto& c : Characters(block.Get("head"), engine.Charset())) head.insert(c);
+  for (auto& c : Characters(block.Get("foot"), engine.Charset())) tail.insert(c);
   messages.Current().SetProhibitChars(head, tail);
   Record(engine, block, internal);
   if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
@@ -248,10 +240,10 @@ void ChangedTo(CCorvane& engine, CScriptBlock& block, const std::string& name) {
 
 void ChangeMessageLayer(CCorvane& engine, CScriptBlock& block, bool) {
   CMessageLayers& messages = engine.Messages();
-  if (!block.Has("stack") || Param(block, "stack") != "0") messages.LayerStack().push_back(messages.CurrentLayerName());
+  if (!block.Has("stack") || block.Get("stack") != "0") messages.LayerStack().push_back(messages.CurrentLayerName());
   std::string name;
   if (block.Has("id")) {
-    name = Param(block, "id");
+    name = block.Get("id");
   } else {
     // An anonymous layer: a number not naming a layer yet.
     static std::mt19937 numbers(0x6d736721u);
@@ -287,11 +279,11 @@ void Glyph(CCorvane& engine, CScriptBlock& block, bool) {
     info.hasLayer = false;
   } else {
     info.hasLayer = true;
-    info.layer = Param(block, "layer");
+    info.layer = block.Get("layer");
     HideLayerAt(engine, info.layer);
   }
-  if (block.Has("left")) info.x = Atoi32(Param(block, "left"));
-  if (block.Has("top")) info.y = Atoi32(Param(block, "top"));
+  if (block.Has("left")) info.x = Atoi32(block.Get("left"));
+  if (block.Has("top")) info.y = Atoi32(block.Get("top"));
   if (!block.Has("rplayer")) {
     info.hasRpLayer = info.hasLayer;
     info.rpLayer = info.layer;
@@ -299,12 +291,12 @@ void Glyph(CCorvane& engine, CScriptBlock& block, bool) {
     info.rpY = info.y;
   } else {
     info.hasRpLayer = true;
-    info.rpLayer = Param(block, "rplayer");
-    if (block.Has("rpleft")) info.rpX = Atoi32(Param(block, "rpleft"));
-    if (block.Has("rptop")) info.rpY = Atoi32(Param(block, "rptop"));
+    info.rpLayer = block.Get("rplayer");
+    if (block.Has("rpleft")) info.rpX = Atoi32(block.Get("rpleft"));
+    if (block.Has("rptop")) info.rpY = Atoi32(block.Get("rptop"));
     HideLayerAt(engine, info.rpLayer);
   }
-  if (block.Has("homing")) info.homing = Param(block, "homing") != "0";
+  if (block.Has("homing")) info.homing = block.Get("homing") != "0";
 }
 
 void SceneIn(CCorvane& engine, CScriptBlock& block, bool internal) {
@@ -319,7 +311,7 @@ void SceneOut(CCorvane& engine, CScriptBlock& block, bool internal) {
 
 void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {
   CMessageLayers& messages = engine.Messages();
-  const std::string& type = Param(block, "type");
+  const std::string& type = block.Get("type");
   const bool backlogList = type.rfind("backlog_", 0) == 0;
   static const char* const kTypes[] = {"in",           "out",          "show",          "hide",
                                        "backlog_down_in", "backlog_down_out", "backlog_up_in", "backlog_up_out"};
@@ -328,7 +320,7 @@ void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {
       backlogList ? engine.Backlog().Pages().Recipes(type.find("_up_") != std::string::npos,
                                                      type.find("_out") != std::string::npos)
                   : messages.Recipes(type, messages.CurrentLayerName());
-  const std::string& mode = Param(block, "mode");
+  const std::string& mode = block.Get("mode");
   if (mode == "init") {
     list.clear();
     return;
@@ -336,26 +328,26 @@ void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {
   if (mode != "add") return;
   CTextRenderer::CTweenInfo info;
   static const char* const kParams[] = {"left", "top", "alpha", "xscale", "yscale", "rotate"};
-  std::string param = Param(block, "param");
+  std::string param = block.Get("param");
   if (param.rfind("entire", 0) == 0) {
     info.entire = true;
     param = param.substr(6);
   }
   for (int i = 0; i < 6; ++i)
     if (param == kParams[i]) info.param = i;
-  const std::string& ease = Param(block, "ease");
+  const std::string& ease = block.Get("ease");
   if (ease == "none") {
     info.ease = 0;
   } else {
     const int32_t type = EaseTypeFromName(ease);
     info.ease = type == kEaseLinear ? 31 : type;
   }
-  info.diff = Atoi32(Param(block, "diff"));
+  info.diff = Atoi32(block.Get("diff"));
   if (info.param == CTextRenderer::CTweenInfo::kParamXScale || info.param == CTextRenderer::CTweenInfo::kParamYScale)
     info.diff = CFontProperty::PercentToScale(info.diff);
-  info.msec = Atoi32(Param(block, "msec"));
-  info.delay = Atoi32(Param(block, "delay"));
-  info.randomdelay = Flag(block, "randomdelay");
+  info.msec = Atoi32(block.Get("msec"));
+  info.delay = Atoi32(block.Get("delay"));
+  info.randomdelay = block.Flag("randomdelay");
   info.out = !(type == "in" || type == "show" || type == "backlog_down_in" || type == "backlog_up_in");
   list.push_back(info);
 }
