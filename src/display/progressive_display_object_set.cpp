@@ -190,6 +190,28 @@ void CProgressiveDisplayObjectSet::SetChild(std::string_view path, CDisplayNodeP
     children.erase(name);
 }
 
+void CProgressiveDisplayObjectSet::SetFrontChild(std::string_view path, CDisplayNodePtr node) {
+  if (kind != kNodeGroup || !IsValidLayerPath(path) || node.get() == this) return;
+  std::string_view first, rest;
+  bool hasRest = false;
+  SplitFirst(path, first, rest, hasRest);
+  std::string name(first);
+  if (hasRest) {
+    auto found = frontChildren->find(name);
+    if (found != frontChildren->end() && found->second->kind == kNodeGroup)
+      found->second->SetFrontChild(rest, std::move(node));
+    return;
+  }
+  // The front map may be shared with the back generation or held by a
+  // traversal in progress: change a copy.
+  auto children = std::make_shared<CChildMap>(*frontChildren);
+  if (node)
+    (*children)[name] = std::move(node);
+  else
+    children->erase(name);
+  frontChildren = std::move(children);
+}
+
 void CProgressiveDisplayObjectSet::Commit() {
   std::shared_ptr<CChildMap> children = backChildren;
   for (const auto& [name, child] : *children) child->Commit();

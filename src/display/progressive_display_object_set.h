@@ -113,6 +113,11 @@ class CProgressiveDisplayObjectSet : public virtual IDisplayObject {
   // node that is not a group, an invalid path, or a node inserted into
   // itself changes nothing.
   void SetChild(std::string_view path, CDisplayNodePtr node);
+  // The same in the front generation, at once: a node that must leave or
+  // rejoin the picture on screen without waiting for a commit (the
+  // click-wait glyph that hangs after the text). Missing groups are not
+  // created here: a path whose group is gone from the screen changes nothing.
+  void SetFrontChild(std::string_view path, CDisplayNodePtr node);
   // Makes the back generation the front one, in the whole subtree.
   virtual void Commit();
   // The children passes (called by the group holder). Updates run from the

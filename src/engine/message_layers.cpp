@@ -1,5 +1,6 @@
 #include "engine/message_layers.h"
 
+#include "engine/glyph_holder.h"
 #include "screen/graphics_core.h"
 #include "text/font_renderer.h"
 #include "text/linkable_text_renderer.h"
@@ -18,6 +19,35 @@ CMessageLayers::CMessageLayers(CGraphicsCore& graphics, std::shared_ptr<CFileFac
 
 CMessageLayers::~CMessageLayers() {
   for (const auto& [name, entry] : layers) graphics.MessageLayerObjects().erase(name);
+}
+
+bool CMessageLayers::SetLayered(const std::string& name, bool layered) {
+  CLayerEntry& entry = Select(name);
+  if (entry.layered == layered) return false;
+  const CCorvaneLayerPtr& root = graphics.Root();
+  if (layered) {
+    if (!root || !IsValidLayerPath(name)) return true;
+    // The renderer is the node's only holder for both generations: text is
+    // typed on screen at once, not prepared for the next transition.
+    entry.node = CCorvaneLayer::MakeWrapped(entry.renderer);
+    entry.node->SetImmediate(true);
+    root->SetChild(name, entry.node);
+    graphics.MessageLayerObjects().erase(name);
+  } else {
+    CDisplayNodePtr found;
+    if (root && !root->FindChild(name, found) && found == entry.node) root->SetChild(name, nullptr);
+    entry.node.reset();
+    graphics.MessageLayerObjects()[name] = entry.renderer;
+  }
+  entry.layered = layered;
+  return false;
+}
+
+std::vector<std::string> CMessageLayers::LayeredNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : layers)
+    if (entry.layered) names.push_back(name);
+  return names;
 }
 
 std::shared_ptr<CTextRenderer> CMessageLayers::MakeRenderer() {
@@ -104,16 +134,42 @@ void CMessageLayers::ShowClickGlyph(bool page) {
   const std::string& path = page ? info.rpLayer : info.layer;
   if (!has || path.empty()) return;
   shownGlyph = path;
+  shownGlyphLayer = current;
+  const CCorvaneLayerPtr& root = graphics.Root();
   CCorvaneLayerPtr node;
-  if (!graphics.Root() || graphics.Root()->FindLayer(path, node) || !node) return;
+  if (!root || root->FindLayer(path, node) || !node) return;
+  if (!info.homing) {
+    node->SetVisible(true);
+    return;
+  }
+  node->SetLeft(page ? info.rpX : info.x);
+  node->SetTop(page ? info.rpY : info.y);
   node->SetVisible(true);
+  // The glyph leaves both generations of the tree, so that it is not also
+  // drawn where it was defined until the next transition.
+  root->SetChild(path, nullptr);
+  root->SetFrontChild(path, nullptr);
+  homingGlyph = node;
+  Current().Attach(std::make_shared<CGlyphHolder>(node));
 }
 
 void CMessageLayers::HideClickGlyph() {
   if (shownGlyph.empty()) return;
-  CCorvaneLayerPtr node;
-  if (graphics.Root() && !graphics.Root()->FindLayer(shownGlyph, node) && node) node->SetVisible(false);
+  const CCorvaneLayerPtr& root = graphics.Root();
+  if (homingGlyph) {
+    homingGlyph->SetVisible(false);
+    if (CTextRenderer* renderer = Find(shownGlyphLayer)) renderer->Attach(nullptr);
+    if (root) {
+      root->SetChild(shownGlyph, homingGlyph);
+      root->SetFrontChild(shownGlyph, homingGlyph);
+    }
+    homingGlyph.reset();
+  } else {
+    CCorvaneLayerPtr node;
+    if (root && !root->FindLayer(shownGlyph, node) && node) node->SetVisible(false);
+  }
   shownGlyph.clear();
+  shownGlyphLayer.clear();
 }
 
 void CMessageLayers::SetMessagesVisible(bool visible) {

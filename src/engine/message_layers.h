@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/file.h"
+#include "display/corvane_layer.h"
 #include "engine/wait_sources.h"
 #include "script/script_block.h"
 #include "text/font_property.h"
@@ -53,6 +54,8 @@ class CMessageLayers : public IMessageLayerState {
   struct CLayerEntry {
     std::shared_ptr<CTextRenderer> renderer;
     bool layered = false;
+    // The layer-tree node wrapping the renderer while layered.
+    CCorvaneLayerPtr node;
   };
 
   // Makes the layers "backlog" and "" and selects "".
@@ -64,6 +67,13 @@ class CMessageLayers : public IMessageLayerState {
   CTextRenderer& Current() { return *Select(current).renderer; }
   // The layer of that name, made when missing (not layered).
   CLayerEntry& Select(const std::string& name);
+  // Puts the layer into the layer tree at the path of its name (drawn,
+  // moved and faded like any layer there) or takes it out again (drawn over
+  // the tree). A name that is no layer path cannot be placed and stays over
+  // the tree; returns true then.
+  bool SetLayered(const std::string& name, bool layered);
+  // The names of the layers placed in the layer tree, in name order.
+  std::vector<std::string> LayeredNames() const;
   bool Has(const std::string& name) const { return layers.count(name) != 0; }
   // Null when there is no such layer.
   CTextRenderer* Find(const std::string& name);
@@ -122,6 +132,11 @@ class CMessageLayers : public IMessageLayerState {
   std::map<std::string, std::map<std::string, CTweenList>> recipes;
   std::map<std::string, CGlyphInfo> glyphs;
   std::string shownGlyph;
+  // Where the shown glyph hangs: the layer it was shown for, and whether
+  // it was taken out of the tree to follow that layer's text. Hiding uses
+  // these, not the current layer, which chgmsg may have changed since.
+  std::string shownGlyphLayer;
+  CCorvaneLayerPtr homingGlyph;
   std::map<std::string, CPageRecord> pages;
 };
 

@@ -171,9 +171,15 @@ CCorvane::ECheck CCorvane::ClickWaitCheck() {
 void CCorvane::ShowClickGlyph() {
   if (caret.noGlyph) return;
   // Before a new page the page glyph shows instead of the line glyph.
-  const CScriptFile* file = caret.file.empty() ? nullptr : scripts.Find(caret.file);
-  bool page = file && caret.index >= 0 && static_cast<size_t>(caret.index) < file->blocks.size() &&
-              file->blocks[static_cast<size_t>(caret.index)].name == "rp";
+  // Queued blocks (the page break an overflowing text queued) run first.
+  bool page;
+  if (!caret.pending.empty()) {
+    page = caret.pending.front().name == "rp";
+  } else {
+    const CScriptFile* file = caret.file.empty() ? nullptr : scripts.Find(caret.file);
+    page = file && caret.index >= 0 && static_cast<size_t>(caret.index) < file->blocks.size() &&
+           file->blocks[static_cast<size_t>(caret.index)].name == "rp";
+  }
   waitSources.messages->ShowClickGlyph(page);
 }
 

@@ -11,5 +11,7 @@ inline constexpr const char* kFontUnpaired = "%s(%d): [%s] 対になるfontタ�
 inline constexpr const char* kMessageLayerChanged = "%s(%d): [%s] メッセージレイヤーが %s に変更されました。";
 inline constexpr const char* kChgmsgUnpaired =
     "%s(%d): [%s] 対になるchgmsgタグが見つかりません。現在のメッセージレイヤーは %s です。";
+inline constexpr const char* kMessageLayerNotPlaceable =
+    "%s(%d): [%s] メッセージレイヤー名 %s はレイヤーのパスではないため、レイヤーツリーに置けません。";
 
 }  // namespace corvane

@@ -251,6 +251,9 @@ void ChangeMessageLayer(CCorvane& engine, CScriptBlock& block, bool) {
     do name = std::to_string(pick(numbers));
     while (messages.Has(name));
   }
+  if (block.Has("layered") && messages.SetLayered(name, block.Get("layered") != "0"))
+    engine.Log(2, kMessageLayerNotPlaceable, engine.CurrentFile().c_str(), block.line, block.name.c_str(),
+               name.c_str());
   ChangedTo(engine, block, name);
 }
 

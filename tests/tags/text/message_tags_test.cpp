@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/glyph_holder.h"
 #include "engine/message_layers.h"
 #include "input/fake_input_source.h"
 #include "input/input.h"
 #include "motion/tween_registry.h"
+#include "support/test_pictures.h"
 #include "text/text_block.h"
 #include "text/text_char.h"
 #include "text/text_line.h"
@@ -593,6 +595,99 @@ TEST_F(MessageTagsTest, IndentReachesTheRenderer) {
     engine.reset();
     log.clear();
   }
+}
+
+
+// A layered message layer is a node of the layer tree at the path of its
+// name: layer tags reach it and it leaves the layers drawn over the tree.
+TEST_F(MessageTagsTest, LayeredLayerLivesInTheLayerTree) {
+  Boot("[stop]\n");
+  const auto& root = engine->Graphics().Root();
+  auto& overTree = engine->Graphics().MessageLayerObjects();
+  Tag("chgmsg", {{"id", "hud.talk"}, {"layered", "1"}});
+  CCorvaneLayerPtr node;
+  ASSERT_FALSE(root->FindLayer("hud.talk", node));
+  EXPECT_EQ(node->GetFrontHolder().get(), Messages().Find("hud.talk"));
+  EXPECT_EQ(overTree.count("hud.talk"), 0u);
+  EXPECT_THAT(Messages().LayeredNames(), ElementsAre("hud.talk"));
+
+  // The renderer is the node's only holder: a property set by a layer tag
+  // moves the text itself, with no transition to wait for.
+  Tag("lyprop", {{"id", "hud.talk"}, {"left", "120"}, {"alpha", "128"}});
+  EXPECT_EQ(Text().GetX(), 120);
+  EXPECT_EQ(Text().GetAlpha(), 128);
+
+  Tag("print", {{"data", "あ"}});
+  Tag("/chgmsg");
+  Tag("chgmsg", {{"id", "hud.talk"}});
+  EXPECT_THAT(Messages().LayeredNames(), ElementsAre("hud.talk")) << "without the parameter it stays placed";
+  EXPECT_EQ(Text().GetCharCount(), 1);
+
+  Tag("chgmsg", {{"id", "hud.talk"}, {"layered", "0"}});
+  EXPECT_TRUE(root->FindLayer("hud.talk", node));
+  EXPECT_EQ(overTree.at("hud.talk").get(), Messages().Find("hud.talk"));
+  EXPECT_THAT(Messages().LayeredNames(), IsEmpty());
+  EXPECT_EQ(Text().GetCharCount(), 1) << "the page survives the move";
+}
+
+TEST_F(MessageTagsTest, ANameThatIsNoPathStaysOverTheTree) {
+  Boot("[chgmsg id=a..b layered=1]\n[stop]\n");
+  EXPECT_THAT(Messages().LayeredNames(), IsEmpty());
+  EXPECT_EQ(engine->Graphics().MessageLayerObjects().count("a..b"), 1u);
+  EXPECT_THAT(log, Contains("main.iet(1): [chgmsg] メッセージレイヤー名 a..b はレイヤーのパスではないため、"
+                            "レイヤーツリーに置けません。"));
+  EXPECT_EQ(Messages().CurrentLayerName(), "a..b") << "the layer is still selected";
+}
+
+// A homing glyph leaves the tree (both generations, so it is not also drawn
+// where it was made) and hangs after the last character while the click
+// wait lasts; a chgmsg during the wait takes it back from the layer it hung
+// on, not from the new current one.
+TEST_F(MessageTagsTest, HomingGlyphHangsAfterTheTextDuringTheWait) {
+  WriteTestPicture(game, "arrow.png", 12, 12, 2, 1);
+  Boot("[lyc id=ui.arrow file=arrow.png]\n[flip]\n[font face=IPAGothic size=20]\n"
+       "[glyph layer=ui.arrow homing=1 left=3 top=4]\nあいう\n@\n[chgmsg id=other]\n[rp]\n[stop]\n");
+  const auto& root = engine->Graphics().Root();
+  for (int i = 0; i < 3 && engine->State() != kStateClickWait; ++i) Step();
+  ASSERT_EQ(engine->State(), kStateClickWait);
+  Step();  // the wait's first check shows the glyph
+  CCorvaneLayerPtr found;
+  EXPECT_TRUE(root->FindLayer("ui.arrow", found)) << "out of the prepared tree";
+  EXPECT_EQ(root->GetFrontChildren().at("ui").get()->GetFrontChildren().count("arrow"), 0u) << "and off the screen";
+  const auto& block = Text().GetLines().back()->blocks.back();
+  auto* holder = dynamic_cast<CGlyphHolder*>(block->attached.get());
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GetX(), block->width) << "right after the last character";
+  const auto& glyph = holder->Glyph();
+  EXPECT_TRUE(glyph->GetVisible());
+  EXPECT_EQ(glyph->GetX(), 3) << "the glyph keeps its offset";
+  EXPECT_EQ(glyph->GetY(), 4);
+
+  Click();
+  Step();
+  EXPECT_EQ(Messages().CurrentLayerName(), "other");
+  ASSERT_FALSE(root->FindLayer("ui.arrow", found)) << "back in the tree";
+  EXPECT_EQ(root->GetFrontChildren().at("ui")->GetFrontChildren().at("arrow"), found);
+  EXPECT_FALSE(found->GetVisible());
+  EXPECT_FALSE(Messages().Find("")->GetLines().back()->blocks.back()->attached) << "the first layer let it go";
+}
+
+// Before a page break the page glyph shows, also when the break is one an
+// overflowing text queued.
+TEST_F(MessageTagsTest, GlyphBeforeAQueuedPageBreakIsThePageGlyph) {
+  WriteTestPicture(game, "line.png", 8, 8, 2, 1);
+  WriteTestPicture(game, "page.png", 8, 8, 2, 2);
+  Boot("[lyc id=line file=line.png]\n[lyc id=page file=page.png]\n[flip]\n"
+       "[font face=IPAGothic size=20 width=370 height=280]\n"
+       "[glyph layer=line rplayer=page]\n" + Repeat("あ", 600) + "\n[stop]\n");
+  for (int i = 0; i < 3 && engine->State() != kStateClickWait; ++i) Step();
+  ASSERT_EQ(engine->State(), kStateClickWait);
+  Step();
+  CCorvaneLayerPtr line, page;
+  ASSERT_FALSE(engine->Graphics().Root()->FindLayer("line", line));
+  ASSERT_FALSE(engine->Graphics().Root()->FindLayer("page", page));
+  EXPECT_TRUE(page->GetVisible());
+  EXPECT_FALSE(line->GetVisible());
 }
 
 }  // namespace
