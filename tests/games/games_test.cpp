@@ -223,17 +223,32 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTest, ::testing::ValuesIn(GameFolders()),
 namespace corvane::testing {
 namespace {
 
+// After the night the demo waits for clicks and a choice. Clicks on the
+// first link's place every 40 frames get through whatever the timing: each
+// ends a click wait, or follows the link once it is there.
+std::string ClickThrough() {
+  std::string input;
+  for (int frame = 330; frame <= 900; frame += 40) input += std::to_string(frame) + " click 60 546\n";
+  return input;
+}
+
+void WriteInput(const fs::path& path, const std::string& text) {
+  std::ofstream input(path);
+  input << text;
+}
+
 TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
   CTempFolder work;
+  WriteInput(work / "input.txt", ClickThrough());
   for (int play = 1; play <= 2; ++play) {
     int status = Spawn({CORVANE_BINARY, "-headless", "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo",
-                        "-savedir", work / "save", "-dumpvars", work / "vars.txt"},
+                        "-savedir", work / "save", "-dumpvars", work / "vars.txt", "-input", work / "input.txt"},
                        work / "out.txt", work / "err.txt");
     ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
     std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
     for (const std::string& line : {"g.plays=" + std::to_string(play), std::string("t.sum=55"),
                                     std::string("t.built=made by the tag tag, with a comma"),
-                                    std::string("t.night=set")})
+                                    std::string("t.night=set"), std::string("t.choice=forest")})
       EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << line;
     // Nobody clicked, so the bell never rang.
     EXPECT_EQ(std::find(dump.begin(), dump.end(), "t.rang=1"), dump.end());
@@ -243,8 +258,9 @@ TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
 // The demo plays without tracing to the terminal: nothing on standard error.
 TEST(DemoGame, PlaysQuietly) {
   CTempFolder work;
+  WriteInput(work / "input.txt", ClickThrough());
   int status = Spawn({CORVANE_BINARY, "-headless", "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo",
-                      "-savedir", work / "save"},
+                      "-savedir", work / "save", "-input", work / "input.txt"},
                      work / "out.txt", work / "err.txt");
   ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
   EXPECT_EQ(ReadFile(work / "err.txt"), "");
@@ -389,10 +405,7 @@ TEST(DemoGame, ClicksRingTheBellAndTouchTheFigure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CTempFolder work;
-    {
-      std::ofstream input(work / "input.txt");
-      input << c.input;
-    }
+    WriteInput(work / "input.txt", c.input + ClickThrough());
     int status = Spawn({CORVANE_BINARY, "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo", "-headless",
                         "-input", work / "input.txt", "-savedir", work / "save", "-dumpvars", work / "vars.txt"},
                        work / "out.txt", work / "err.txt");
@@ -402,6 +415,91 @@ TEST(DemoGame, ClicksRingTheBellAndTouchTheFigure) {
       EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << "missing: " << line;
     for (const std::string& line : c.absent)
       EXPECT_EQ(std::find(dump.begin(), dump.end(), line), dump.end()) << "unexpected: " << line;
+  }
+}
+
+// The arrow of the demo's click waits, yellow (255, 224, 96), in the
+// region [left, right) x [top, bottom). The star, paler (255, 240, 128),
+// does not count.
+int ArrowPixels(const fs::path& picture, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  CSurface shot;
+  if (LoadPng(picture, shot)) return -1;
+  int count = 0;
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = left; x < right; ++x) {
+      const int64_t p = shot.GetPixel(CPoint(x, y));
+      const int64_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (r >= 240 && g >= 205 && g <= 235 && b >= 70 && b <= 115) ++count;
+    }
+  return count;
+}
+
+// The summed brightness of a region: a glowing link is brighter.
+int64_t Brightness(const fs::path& picture, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  CSurface shot;
+  if (LoadPng(picture, shot)) return -1;
+  int64_t sum = 0;
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = left; x < right; ++x) {
+      const int64_t p = shot.GetPixel(CPoint(x, y));
+      sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    }
+  return sum;
+}
+
+// After the night, the demo waits for a click with an arrow hanging after
+// the text, then offers two links; the pointer over one makes it glow and a
+// click follows it. At the next click wait the wheel brings back the choice
+// page from the backlog and Escape closes it; two more clicks end the game.
+// The choice page has two lines (text rows 497-520 and 535-558), the pages
+// after it one, so ink on the second row tells which page is shown.
+TEST(DemoGame, ArrowLinkChoiceAndBacklog) {
+  struct Case {
+    const char* name;
+    int32_t linkX;            // where the link is clicked, on the second line
+    const char* choice;
+  };
+  const Case cases[] = {{"the forest", 60, "t.choice=forest"}, {"the sea", 190, "t.choice=sea"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempFolder work;
+    WriteInput(work / "input.txt", "420 click 400 300\n500 move " + std::to_string(c.linkX) + " 546\n530 click " +
+                                       std::to_string(c.linkX) +
+                                       " 546\n600 wheel 1\n630 key ESCAPE\n660 click 400 300\n720 click 400 300\n");
+    std::string shots;
+    for (int frame : {410, 498, 515, 590, 615, 645})
+      shots += (shots.empty() ? "" : ",") + std::to_string(frame) + ":" + (work / (std::to_string(frame) + ".png"));
+    int status = Spawn({CORVANE_BINARY, "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo", "-headless",
+                        "-input", work / "input.txt", "-shot", shots, "-savedir", work / "save", "-dumpvars",
+                        work / "vars.txt"},
+                       work / "out.txt", work / "err.txt");
+    ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+    std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
+    EXPECT_NE(std::find(dump.begin(), dump.end(), c.choice), dump.end());
+    auto shot = [&](int frame) { return work / (std::to_string(frame) + ".png"); };
+
+    // Frame 410: the intro's click wait. The arrow hangs after the second
+    // line's last character (the line ends near x = 570), not where its
+    // layer was made (the top left corner), and only once.
+    EXPECT_GT(ArrowPixels(shot(410), 560, 515, 620, 575), 20);
+    EXPECT_EQ(ArrowPixels(shot(410), 0, 0, 40, 40), 0);
+    EXPECT_EQ(ArrowPixels(shot(410), 0, 0, 800, 600), ArrowPixels(shot(410), 560, 515, 620, 575));
+    // 515: a quarter second over the link, it glows; the other link does not.
+    const int32_t otherX = c.linkX == 60 ? 190 : 60;
+    EXPECT_GT(Brightness(shot(515), c.linkX - 16, 530, c.linkX + 56, 560),
+              Brightness(shot(498), c.linkX - 16, 530, c.linkX + 56, 560) * 11 / 10);
+    EXPECT_EQ(Brightness(shot(515), otherX - 16, 530, otherX + 56, 560),
+              Brightness(shot(498), otherX - 16, 530, otherX + 56, 560));
+    // 590: the chosen page waits with the arrow on its only line.
+    EXPECT_GT(InkInRows(shot(590), 497, 521), 200);
+    EXPECT_EQ(InkInRows(shot(590), 535, 559), 0);
+    EXPECT_GT(ArrowPixels(shot(590), 40, 484, 760, 530), 20);
+    // 615: the backlog shows the choice page, without the arrow.
+    EXPECT_GT(InkInRows(shot(615), 535, 559), 150);
+    EXPECT_EQ(ArrowPixels(shot(615), 0, 0, 800, 600), 0);
+    // 645: closed again.
+    EXPECT_EQ(InkInRows(shot(645), 535, 559), 0);
+    EXPECT_GT(ArrowPixels(shot(645), 40, 484, 760, 530), 20);
   }
 }
 

@@ -11,6 +11,7 @@
 #   rule.png        800x600 greyscale rule: dark on the left, light on the
 #                   right, so the night sweeps in from the left
 #   window.png      760x116 message window: dark blue at 60 % opacity
+#   arrow.png       16x16 click-wait arrow pointing down, yellow
 set -eu
 convert -size 800x450 gradient:'#203060-#e08050' \
   \( -size 800x150 gradient:'#304020-#101808' \) -append -depth 8 PNG24:background.png
@@ -25,3 +26,4 @@ convert -size 64x64 xc:'#a03030' -fill '#f0c040' -draw 'circle 32,32 32,12' -alp
 convert -size 600x800 gradient:black-white -rotate -90 +repage -colorspace Gray -depth 8 \
   -define png:color-type=0 PNG:rule.png
 convert -size 760x116 xc:'rgba(16,32,64,0.6)' -depth 8 PNG32:window.png
+convert -size 16x16 xc:none -fill '#ffe060' -draw 'polygon 2,4 14,4 8,13' -depth 8 PNG32:arrow.png
