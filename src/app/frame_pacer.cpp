@@ -15,6 +15,7 @@ void CFps::Reset() {
   behind = false;
   fast = false;
   undrawnFrames = 0;
+  drewFast = false;
 }
 
 void CFps::Pace() {
@@ -24,7 +25,17 @@ void CFps::Pace() {
   if (fast) {
     started = false;
     behind = false;
-  } else if (!started) {
+    const bool due = !drewFast || now - lastFastDraw >= period || now < lastFastDraw;
+    draw = due;
+    if (due) {
+      drewFast = true;
+      lastFastDraw = now;
+    }
+    undrawnFrames = 0;
+    return;
+  }
+  drewFast = false;
+  if (!started) {
     started = true;
     frameStart = now;
     behind = false;

@@ -16,7 +16,9 @@ class IFramePacer {
   virtual uint64_t FrameTime() const = 0;
   // Whether this frame is drawn (late frames are updated only).
   virtual bool ShouldDraw() const = 0;
-  // While the engine skips, frames run as fast as they can.
+  // While the engine skips, frames run as fast as they can, and are drawn
+  // no more often than the frame rate: nobody sees the others, and a
+  // present that waits for the display would hold the skip at its rate.
   virtual void SetFast(bool fast) = 0;
 };
 
@@ -64,6 +66,9 @@ class CFps : public IFramePacer {
   bool fast = false;
   bool draw = true;
   int32_t undrawnFrames = 0;
+  // While skipping: when the last frame was drawn, in units.
+  bool drewFast = false;
+  int64_t lastFastDraw = 0;
 };
 
 // Headless pacing: frame n reads start + floor(n x 1000 / 60) ms from the

@@ -1,5 +1,6 @@
 #include "engine/corvane.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include "base/charset.h"
@@ -147,6 +148,7 @@ void CCorvane::PlanDecodeAhead() {
   if (point == plannedAt) return;
   if (PassedOnlyPlainBlocks(point)) return;
   plannedAt = point;
+  plainCheckedTo = point.index;
   ahead->Plan(LookAheadPictures(scripts, tags, caret, callStack, macroFiles, kLookAheadBlocks));
 }
 
@@ -161,11 +163,12 @@ bool CCorvane::PassedOnlyPlainBlocks(const CPlanPoint& point) const {
     return false;
   const CScriptFile* file = scripts.Find(point.file);
   if (!file || static_cast<size_t>(point.index) > file->blocks.size()) return false;
-  for (int32_t i = plannedAt.index; i < point.index; ++i) {
+  for (int32_t i = std::max(plannedAt.index, plainCheckedTo); i < point.index; ++i) {
     const std::string& name = file->blocks[static_cast<size_t>(i)].name;
     // Unknown names are macro calls; declared tags load pictures or jump.
     if (!tags.Has(name) || tags.LookAhead(name)) return false;
   }
+  plainCheckedTo = point.index;
   return true;
 }
 

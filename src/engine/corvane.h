@@ -227,6 +227,9 @@ class CCorvane {
     bool operator==(const CPlanPoint&) const = default;
   };
   CPlanPoint plannedAt;
+  // Blocks from plannedAt up to this index are known to be plain, so each
+  // passed block is looked up once, not once a frame.
+  mutable int32_t plainCheckedTo = 0;
   // How far the caret may run over plain blocks before the look-ahead
   // walks again.
   static constexpr int32_t kPlainStretch = 64;

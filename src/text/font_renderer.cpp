@@ -28,6 +28,8 @@ void CFontRenderer::SetCharset(int value) {
     if (font) font->SetCharset(value);
   // Face names and codes read differently in another charset.
   opened.clear();
+  // The fonts those cells were drawn with are gone.
+  recent.clear();
   if (current) current->SetCharset(value);
 }
 
@@ -58,18 +60,40 @@ bool CFontRenderer::SetFont(const std::string& newFace, int fontCharset, uint8_t
   return true;
 }
 
+size_t CFontRenderer::CRecentKeyHash::operator()(const CRecentKey& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.font) * 0x9E3779B97F4A7C15ull;
+  h ^= k.styleSizeCode + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.color)) << 32 | static_cast<uint32_t>(k.shadowColor)) +
+       (h << 6) + (h >> 2);
+  h ^= static_cast<uint32_t>(k.outlineColor) + (h << 6) + (h >> 2);
+  return static_cast<size_t>(h);
+}
+
 CClippedSurface CFontRenderer::GetGlyph(int code, int32_t color, int32_t shadowColor, int32_t outlineColor) {
   if (!current || code == 0 || !surfaces) return {};
+  // The charset is part of the key: 0x8140 is a space in Shift_JIS and a
+  // kanji in UTF-16.
+  const uint64_t styleSizeCode = (static_cast<uint64_t>(static_cast<uint8_t>(charset)) << 40) |
+                                 (((static_cast<uint64_t>(flags) << 8) | size) << 16) |
+                                 (static_cast<uint32_t>(code) & 0xFFFF);
+  const CRecentKey recentKey{current.get(), styleSizeCode, color, shadowColor, outlineColor};
+  if (auto it = recent.find(recentKey); it != recent.end()) return it->second;
+  CClippedSurface cell = FindOrPaint(code, color, shadowColor, outlineColor, styleSizeCode);
+  if (cell.IsEmpty()) return cell;
+  if (recent.size() >= kMaxRecent) recent.clear();
+  recent.emplace(recentKey, cell);
+  return cell;
+}
+
+CClippedSurface CFontRenderer::FindOrPaint(int code, int32_t color, int32_t shadowColor, int32_t outlineColor,
+                                           uint64_t styleSizeCode) {
   CGlyphKey key;
   key.surfaces = cache->FactoryId(surfaces);
   key.face = face;
   key.color = color;
   key.shadowColor = shadowColor;
   key.outlineColor = outlineColor;
-  // The charset is part of the key: 0x8140 is a space in Shift_JIS and a
-  // kanji in UTF-16.
-  key.styleSizeCode = (static_cast<uint64_t>(static_cast<uint8_t>(charset)) << 40) |
-                      (((static_cast<uint64_t>(flags) << 8) | size) << 16) | (static_cast<uint32_t>(code) & 0xFFFF);
+  key.styleSizeCode = styleSizeCode;
   if (const CClippedSurface* cell = cache->Find(key)) return *cell;
 
   CGlyphAtlas& atlas = cache->Atlas(surfaces, size >> 3);

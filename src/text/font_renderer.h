@@ -4,6 +4,7 @@
 // installed fonts) and hands out the cells of characters in the glyph
 // atlas, drawn with shadow, outline, underline and strikeout.
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -65,6 +66,25 @@ class CFontRenderer : public IGlyphSource {
   // and ruby alternate between two fonts block after block, and opening a
   // face again would look for its files each time.
   std::map<std::tuple<std::string, int, uint8_t, bool, bool>, std::shared_ptr<CFont>> opened;
+
+  // The cells this renderer asked for, by font object, style, size, code and
+  // colours: most characters of a page were on the page before, and this
+  // answers them without building and hashing the shared cache's key.
+  struct CRecentKey {
+    const CFont* font = nullptr;
+    uint64_t styleSizeCode = 0;
+    int32_t color = 0;
+    int32_t shadowColor = 0;
+    int32_t outlineColor = 0;
+    bool operator==(const CRecentKey&) const = default;
+  };
+  struct CRecentKeyHash {
+    size_t operator()(const CRecentKey& k) const;
+  };
+  static constexpr size_t kMaxRecent = 8192;
+  CClippedSurface FindOrPaint(int code, int32_t color, int32_t shadowColor, int32_t outlineColor,
+                              uint64_t styleSizeCode);
+  std::unordered_map<CRecentKey, CClippedSurface, CRecentKeyHash> recent;
 };
 
 }  // namespace corvane

@@ -83,6 +83,7 @@ class CLinkableTextRenderer::CLinkableOneChar : public CTextRenderer::COneChar {
   ~CLinkableOneChar() override;
 
   // Hit layers take the same pass as their glyph, drawn over it.
+  bool TakesUpdates() const override { return hitLayer != nullptr; }
   void OnUpdate(const CMatrix2D& local, float effectiveAlpha, int32_t dirty) override;
   void OnDraw(const CMatrix2D& local, float effectiveAlpha, int32_t dirty) override;
 

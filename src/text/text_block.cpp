@@ -64,6 +64,8 @@ CTextRenderer::COneBlock::COneBlock(CTextRenderer& owner, std::string_view text,
 
   if (property.size != 0 && !text.empty()) MakeRow(owner, text, false);
   if (property.rubysize != 0 && !ruby.empty()) MakeRow(owner, ruby, true);
+  for (const auto* row : {&chars, &rubyChars})
+    for (const auto& c : *row) charsTakeUpdates = charsTakeUpdates || c->TakesUpdates();
   Measure(property);
 }
 
@@ -124,8 +126,10 @@ void CTextRenderer::COneBlock::Measure(const CTextRendererProperty& property) {
 }
 
 void CTextRenderer::COneBlock::OnUpdate(const CMatrix2D& local, float effectiveAlpha, int32_t dirty) {
-  for (const auto& c : rubyChars) c->Update(local, effectiveAlpha);
-  for (const auto& c : chars) c->Update(local, effectiveAlpha);
+  if (charsTakeUpdates) {
+    for (const auto& c : rubyChars) c->Update(local, effectiveAlpha);
+    for (const auto& c : chars) c->Update(local, effectiveAlpha);
+  }
   if (attached) attached->Update(local, effectiveAlpha);
 }
 
@@ -168,11 +172,11 @@ void CTextRenderer::COneBlock::ApplyTween(const CTweenInfo& info, std::deque<int
   }
   for (const auto& c : chars) {
     const double position = next(order);
-    if (c->glyph) keep(info.MakeTween(c, info.DelayAt(position)));
+    if (c->HasGlyph()) keep(info.MakeTween(c, info.DelayAt(position)));
   }
   for (const auto& c : rubyChars) {
     const double position = next(rubyOrder);
-    if (c->glyph) keep(info.MakeTween(c, info.DelayAt(position)));
+    if (c->HasGlyph()) keep(info.MakeTween(c, info.DelayAt(position)));
   }
 }
 

@@ -60,6 +60,11 @@ class CTextRenderer::COneBlock : public CDisplayObject, public std::enable_share
   int32_t entireRotate = 0;
   int32_t style = 0;
   std::shared_ptr<IDisplayObject> attached;
+  // Some character takes the update pass (a link's hit layer).
+  bool charsTakeUpdates = false;
+
+  // Whether the update pass has anything to do in this block.
+  bool TakesUpdates() const { return charsTakeUpdates || attached; }
 
  private:
   void MakeRow(CTextRenderer& owner, std::string_view text, bool isRuby);

@@ -8,25 +8,34 @@ CTextRenderer::COneChar::COneChar(CTextRenderer& owner, int code, bool isRuby) :
   charXScale = property.xscale;
   charYScale = property.yscale;
   charRotate = property.rotate;
-  if (!owner.glyphSource) return;
-  CClippedSurface cell = owner.glyphSource->GetGlyph(code, property.color, property.shadowcolor,
-                                                     property.outlinecolor);
-  if (cell.IsEmpty() || !owner.layerFactory) return;
-  std::shared_ptr<ILayer> layer = owner.layerFactory->Create();
-  if (!layer) return;
-  layer->SetSurface(cell.surface);
-  // The layer shows only the character's cell, and reports the cell's size.
-  layer->SetClip(cell.rect);
-  layer->SetLayerMode(property.layermode);
-  glyph = std::move(layer);
+  if (!owner.glyphSource || !owner.layerFactory) return;
+  cell = owner.glyphSource->GetGlyph(code, property.color, property.shadowcolor, property.outlinecolor);
+  if (cell.IsEmpty()) return;
+  layerFactory = owner.layerFactory;
+  layerMode = property.layermode;
   // Per-character scale and rotation turn the character about its centre.
-  SetAnchorX(glyph->GetWidth() / 2);
-  SetAnchorY(glyph->GetHeight() / 2);
-  advance = glyph->GetWidth() + (isRuby ? property.rubykerning : property.kerning);
+  SetAnchorX(cell.rect.GetWidth() / 2);
+  SetAnchorY(cell.rect.GetHeight() / 2);
+  advance = cell.rect.GetWidth() + (isRuby ? property.rubykerning : property.kerning);
+}
+
+const std::shared_ptr<ILayer>& CTextRenderer::COneChar::Glyph() {
+  if (glyph || cell.IsEmpty()) return glyph;
+  glyph = layerFactory->Create();
+  if (!glyph) {
+    // Nothing to draw with: the character keeps its place, empty.
+    cell = CClippedSurface();
+    return glyph;
+  }
+  glyph->SetSurface(cell.surface);
+  // The layer shows only the character's cell, and reports the cell's size.
+  glyph->SetClip(cell.rect);
+  glyph->SetLayerMode(layerMode);
+  return glyph;
 }
 
 void CTextRenderer::COneChar::OnDraw(const CMatrix2D& local, float effectiveAlpha, int32_t dirty) {
-  if (glyph) glyph->Draw(local, effectiveAlpha);
+  if (HasGlyph() && Glyph()) glyph->Draw(local, effectiveAlpha);
 }
 
 void CTextRenderer::COneChar::ApplyProperties() {

@@ -1,11 +1,14 @@
 #pragma once
 // One character: a display object showing its cell of the glyph atlas
 // through a layer of its own, so that it can move, fade, scale and turn
-// about its centre by itself.
+// about its centre by itself. The layer is made when the character is first
+// drawn: a skip clears most pages before any of them is drawn.
 #include <cstdint>
 #include <memory>
 
 #include "display/layer.h"
+#include "display/layer_factory.h"
+#include "text/glyph_source.h"
 #include "text/text_renderer.h"
 
 namespace corvane {
@@ -25,11 +28,16 @@ class CTextRenderer::COneChar : public CDisplayObject {
 
   virtual void ApplyProperties();
   virtual int32_t GetAdvance() const { return advance; }
+  // Whether the update pass has anything to do here: a plain character
+  // has not, and a page of them is passed over.
+  virtual bool TakesUpdates() const { return false; }
+  // Whether the character shows a glyph, and the layer showing it.
+  bool HasGlyph() const { return !cell.IsEmpty(); }
+  const std::shared_ptr<ILayer>& Glyph();
 
   int32_t index = 0;
   int32_t x = 0;
   int32_t y = 0;
-  std::shared_ptr<ILayer> glyph;
   // Cell width plus kerning; 0 without a glyph.
   int32_t advance = 0;
   // The character-level look, copied from alpha, xscale, yscale and rotate.
@@ -37,6 +45,12 @@ class CTextRenderer::COneChar : public CDisplayObject {
   int32_t charXScale = kScaleOne;
   int32_t charYScale = kScaleOne;
   int32_t charRotate = 0;
+
+ private:
+  CClippedSurface cell;
+  std::shared_ptr<ILayerFactory> layerFactory;
+  int32_t layerMode = 0;
+  std::shared_ptr<ILayer> glyph;
 };
 
 }  // namespace corvane

@@ -8,7 +8,10 @@
 namespace corvane {
 
 void CTextRenderer::COneLine::OnUpdate(const CMatrix2D& local, float effectiveAlpha, int32_t dirty) {
-  for (const auto& block : blocks) block->Update(local, effectiveAlpha);
+  // Blocks with nothing to update are passed over: their matrices are
+  // brought up to date by the draw pass.
+  for (const auto& block : blocks)
+    if (block->TakesUpdates()) block->Update(local, effectiveAlpha);
   if (attached) attached->Update(local, effectiveAlpha);
 }
 

@@ -1,5 +1,6 @@
 // Typing text in and clearing a page out: the typing order, the recipes
 // applied to every line, and the handles of the tweens they make.
+#include <algorithm>
 #include <utility>
 
 #include "text/text_line.h"
@@ -60,17 +61,24 @@ void CTextRenderer::CollectOrder(int32_t start, std::deque<int32_t>& charOrder, 
 }
 
 void CTextRenderer::ApplyRecipes(const std::vector<CTweenInfo>& recipes, int32_t start, CHandleSet& handles) {
+  // Skipping types every page in at once: no recipes, nothing to order.
+  if (recipes.empty()) return;
   std::deque<int32_t> charOrder;
   std::deque<double> rubyOrder;
   std::deque<int32_t> blockOrder;
   CollectOrder(start, charOrder, rubyOrder, blockOrder);
   // One shuffle per call: every recipe of it follows the same random order.
-  std::deque<int32_t> shuffledChars = charOrder;
-  std::deque<double> shuffledRuby = rubyOrder;
-  std::deque<int32_t> shuffledBlocks = blockOrder;
-  ShuffleQueue(shuffledChars);
-  ShuffleQueue(shuffledRuby);
-  ShuffleQueue(shuffledBlocks);
+  // Only a call with a random recipe draws from the generator.
+  std::deque<int32_t> shuffledChars, shuffledBlocks;
+  std::deque<double> shuffledRuby;
+  if (std::any_of(recipes.begin(), recipes.end(), [](const CTweenInfo& info) { return info.randomdelay; })) {
+    shuffledChars = charOrder;
+    shuffledRuby = rubyOrder;
+    shuffledBlocks = blockOrder;
+    ShuffleQueue(shuffledChars);
+    ShuffleQueue(shuffledRuby);
+    ShuffleQueue(shuffledBlocks);
+  }
   for (const CTweenInfo& info : recipes) {
     std::deque<int32_t> order = info.entire ? (info.randomdelay ? shuffledBlocks : blockOrder)
                                             : (info.randomdelay ? shuffledChars : charOrder);

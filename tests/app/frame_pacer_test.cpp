@@ -116,22 +116,36 @@ TEST_F(FramePacerTest, ClockGoingBackwardsCountsAsAStall) {
   EXPECT_EQ(pacer.FrameStart(), static_cast<int64_t>(clock.now) * 1024);
 }
 
-TEST_F(FramePacerTest, FastFlagTurnsPacingOff) {
+// While skipping, frames of 1 ms run back to back and one in every period
+// (16 2/3 ms) is drawn: the first, then those 17 ms after the last drawn.
+TEST_F(FramePacerTest, FastFlagTurnsPacingOffAndDrawsAtTheFrameRate) {
   Frame(0);
   pacer.SetFast(true);
   const size_t sleeps = clock.sleeps.size();
-  for (int i = 0; i < 10; ++i) {
+  std::vector<int> drawn;
+  for (int i = 0; i < 40; ++i) {
     Frame(1);
     EXPECT_FALSE(pacer.IsBehind());
-    EXPECT_TRUE(pacer.ShouldDraw());
     EXPECT_EQ(pacer.FrameStart(), 0);
     EXPECT_EQ(pacer.FrameTime(), clock.now - 1);
+    if (pacer.ShouldDraw()) drawn.push_back(i);
   }
+  EXPECT_EQ(drawn, (std::vector<int>{0, 17, 34}));
   EXPECT_EQ(clock.sleeps.size(), sleeps);
+  // Frames slower than the period are all drawn, after the first, which
+  // starts 6 ms after the last drawn one.
+  drawn.clear();
+  for (int i = 0; i < 4; ++i) {
+    Frame(20);
+    if (pacer.ShouldDraw()) drawn.push_back(i);
+  }
+  EXPECT_EQ(drawn, (std::vector<int>{1, 2, 3}));
   pacer.SetFast(false);
-  Frame(1);  // starts a new frame
+  Frame(1);  // starts a new frame, drawn
+  EXPECT_TRUE(pacer.ShouldDraw());
   Frame(1);
   EXPECT_EQ(clock.sleeps.size(), sleeps + 1);
+  EXPECT_TRUE(pacer.ShouldDraw());
 }
 
 TEST(FramePacerLongRunTest, TimesBeyond32BitsStayExact) {

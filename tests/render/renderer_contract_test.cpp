@@ -413,9 +413,9 @@ TEST_P(RendererContractTest, TextShowsItsGlyphCells) {
   for (const auto& line : text.GetLines())
     for (const auto& block : line->blocks)
       for (const auto& character : block->chars) {
-        ASSERT_NE(character->glyph, nullptr);
-        const CRect cell = character->glyph->GetClip();
-        ISurface& page = *character->glyph->GetSurface();
+        ASSERT_NE(character->Glyph(), nullptr);
+        const CRect cell = character->Glyph()->GetClip();
+        ISurface& page = *character->Glyph()->GetSurface();
         page.Lock();
         for (int32_t y = 0; y < cell.GetHeight(); ++y)
           for (int32_t x = 0; x < cell.GetWidth(); ++x) {

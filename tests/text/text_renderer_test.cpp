@@ -497,7 +497,7 @@ TEST(TextLayout, CharactersWithoutAGlyphKeepTheirNumberButTakeNoRoom) {
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(blocks[1]->width, 0);
   EXPECT_EQ(blocks[1]->chars[0]->index, 1);
-  EXPECT_FALSE(blocks[1]->chars[0]->glyph);
+  EXPECT_FALSE(blocks[1]->chars[0]->HasGlyph());
   EXPECT_EQ(blocks[2]->chars[0]->index, 2);
   rig.text->Layout();
   EXPECT_EQ(blocks[2]->GetX(), 12);
@@ -599,8 +599,8 @@ TEST(TextLayout, DrawingLaysOutFirstAndDrawsRubyBeforeTextAndAttachmentsLast) {
   EXPECT_TRUE(rig.text->IsLaidOut());
   const auto& block = *rig.text->GetLines()[0]->blocks[0];
   ASSERT_EQ(rig.drawer->calls.size(), 3u);
-  EXPECT_EQ(rig.drawer->calls[0].layer, block.rubyChars[0]->glyph.get());
-  EXPECT_EQ(rig.drawer->calls[1].layer, block.chars[0]->glyph.get());
+  EXPECT_EQ(rig.drawer->calls[0].layer, block.rubyChars[0]->Glyph().get());
+  EXPECT_EQ(rig.drawer->calls[1].layer, block.chars[0]->Glyph().get());
   EXPECT_EQ(rig.drawer->calls[2].layer, mark.get());
 }
 

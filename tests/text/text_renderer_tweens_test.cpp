@@ -288,8 +288,8 @@ TEST_F(TextTweenTest, ClearingWithRecipesKeepsTheOldPageUntilTheNextClear) {
   rig.drawer->calls.clear();
   rig.text->Draw(CMatrix2D(), 255);
   ASSERT_EQ(rig.drawer->calls.size(), 4u);
-  EXPECT_EQ(rig.drawer->calls[0].layer, oldFirst->blocks[0]->chars[0]->glyph.get());
-  EXPECT_EQ(rig.drawer->calls[3].layer, rig.text->GetLines()[0]->blocks[0]->chars[0]->glyph.get());
+  EXPECT_EQ(rig.drawer->calls[0].layer, oldFirst->blocks[0]->chars[0]->Glyph().get());
+  EXPECT_EQ(rig.drawer->calls[3].layer, rig.text->GetLines()[0]->blocks[0]->chars[0]->Glyph().get());
 
   registry.UpdateTweens(1000);
   registry.UpdateTweens(1120);
