@@ -1,5 +1,6 @@
 #include "lua/lua_methods.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -172,9 +173,13 @@ int GetScriptBlock(lua_State* L) {
   std::string file;
   if (LuaStringArgument(L, -2, file)) return WrongArgument(*binding, msg::kGetScriptBlockArgument);
   int64_t index = 0;
-  if (!lua_isnil(L, -1) && LuaIntegerArgument(L, -1, std::numeric_limits<int64_t>::min() / 2,
-                                              std::numeric_limits<int64_t>::max() / 2, index))
-    return WrongArgument(*binding, msg::kGetScriptBlockArgument);
+  if (!lua_isnil(L, -1)) {
+    if (lua_type(L, -1) != LUA_TNUMBER || !std::isfinite(lua_tonumber(L, -1)))
+      return WrongArgument(*binding, msg::kGetScriptBlockArgument);
+    // Any finite index is a question with an answer; far out of range is
+    // simply no block.
+    if (LuaIntegerArgument(L, -1, -1, std::numeric_limits<int32_t>::max(), index)) index = -1;
+  }
   const CScriptBlock* block = host->FindScriptBlock(file, index);
   if (!block) return WrongArgument(*binding, msg::kGetScriptBlockMissing);
   lua_createtable(L, 0, 3);

@@ -12,7 +12,7 @@ TEST_F(LuaTest, FilterDropsScriptBlocksButNotLuaBuiltOnes) {
        "function fromLua(e) e:tag{'var', name='dropped', data='lua'} e:enqueueTag{'var', name='queued', data='q'} end"
        "[/lua]\n"
        "[calllua function=install][var name=dropped data=script][var name=kept data=$1+1]"
-       "[calllua function=fromLua][s]\n");
+       "[calllua function=fromLua][stop]\n");
   EXPECT_EQ(Var("dropped"), "lua");
   EXPECT_EQ(Var("kept"), "2");
   EXPECT_EQ(Var("queued"), "q");
@@ -37,11 +37,11 @@ TEST_F(LuaTest, FilterCases) {
       {"{var = function() return 0 end}", 0, false},  // 0 is true in Lua
       {"{var = function() error('filter broke') end}", 1, true},
       {"'a string'", 0, true},  // strings index their library: no field var
-      {"12", 1, true},          // indexing a number raises; the block passes
+      {"12", 0, true},          // nothing to index: no filter
       {"setmetatable({}, {__index = function() error('index broke') end})", 1, true},
       {"setmetatable({}, {__index = {var = function() return true end}})", 0, false},
   };
-  Boot("[lua]function install(e, p) e:setTagFilter(loadstring('return ' .. p.filter)()) end[/lua]\n[s]\n");
+  Boot("[lua]function install(e, p) e:setTagFilter(loadstring('return ' .. p.filter)()) end[/lua]\n[stop]\n");
   for (const CFilterCase& c : cases) {
     SCOPED_TRACE(c.filter);
     log.clear();
@@ -58,7 +58,7 @@ TEST_F(LuaTest, FilterCases) {
 
 TEST_F(LuaTest, FailingHookLogsOnceAndIsUnhooked) {
   Boot("[lua]function hook(e) e:setEventHandler{onEnterFrame='missingFunction'} end[/lua]\n"
-       "[calllua function=hook][s]\n");
+       "[calllua function=hook][stop]\n");
   Steps(5);
   EXPECT_EQ(LogCount("[Lua] onEnterFrame missingFunction: 指定されたメソャhが見つかりません"), 1);
   EXPECT_EQ(LogCount("[Lua]"), 1);
@@ -68,7 +68,7 @@ TEST_F(LuaTest, FailingHookLogsOnceAndIsUnhooked) {
 TEST_F(LuaTest, RaisingHookLogsOnceAndIsUnhooked) {
   Boot("[lua]function tick(e) ticks = (ticks or 0) + 1 if ticks == 3 then error('third') end end\n"
        "function hook(e) e:setEventHandler{onEnterFrame='tick'} end[/lua]\n"
-       "[calllua function=hook][s]\n");
+       "[calllua function=hook][stop]\n");
   Steps(6);
   EXPECT_EQ(Global("ticks"), "3");
   EXPECT_EQ(LogCount("[Lua] onEnterFrame tick: "), 1);
@@ -79,7 +79,7 @@ TEST_F(LuaTest, ClickWaitHooksInAndOut) {
   Boot("[lua]function hook(e) e:setEventHandler{onClickWait='waitIn', onClickWaitOut='waitOut', other='x', [1]='y'} end\n"
        "function waitIn(e) trail = (trail or '') .. 'in' .. e:getScriptStatus() .. ',' end\n"
        "function waitOut(e) trail = (trail or '') .. 'out' .. e:getScriptStatus() .. ',' end[/lua]\n"
-       "[calllua function=hook]first@second@[s]\n");
+       "[calllua function=hook]first@second@[stop]\n");
   EXPECT_EQ(Global("trail"), "in1,");
   Press(kKeyEnter);
   EXPECT_EQ(Global("trail"), "in1,out0,in1,");
@@ -91,9 +91,9 @@ TEST_F(LuaTest, SaveAndLoadHooksGetTheFileName) {
   Boot("[lua]function hook(e) e:setEventHandler{onSave='saving', onLoad='loading'} end\n"
        "function saving(e, p) saved = (saved or '') .. p.file .. ',' e:tag{'var', name='g.fromHook', data='1'} end\n"
        "function loading(e, p) loaded = p.file end[/lua]\n"
-       "[calllua function=hook][var name=g.x data=1][s]\n");
-  // The stop wrote saveg.dat; what the hook set went into it.
-  EXPECT_EQ(Global("saved"), "saveg.dat,");
+       "[calllua function=hook][var name=g.x data=1][stop]\n");
+  // The stop wrote both files; what the hook set went into saveg.dat.
+  EXPECT_EQ(Global("saved"), "saveg.dat,system.dat,");
   CCorvaneVariables fresh;
   ReadMarks marks;
   ASSERT_FALSE(engine->SaveFiles().LoadSystemFile("saveg.dat", kSaveKindGlobal, fresh, marks));
@@ -103,7 +103,7 @@ TEST_F(LuaTest, SaveAndLoadHooksGetTheFileName) {
 
 TEST_F(LuaTest, ResetClearsHooksButKeepsGlobalsAndFilter) {
   Boot("[lua]function hook(e) e:setEventHandler{onEnterFrame='tick'} e:setTagFilter{} kept = 'yes' end\n"
-       "function tick(e) end[/lua]\n[calllua function=hook][s]\n");
+       "function tick(e) end[/lua]\n[calllua function=hook][stop]\n");
   ASSERT_EQ(Lua().Hook(ELuaHook::kEnterFrame), "tick");
   ASSERT_FALSE(engine->Reset());
   EXPECT_TRUE(Lua().Hook(ELuaHook::kEnterFrame).empty());
@@ -114,7 +114,7 @@ TEST_F(LuaTest, ResetClearsHooksButKeepsGlobalsAndFilter) {
 TEST_F(LuaTest, IncludeRunsADiskFileOnce) {
   game.Write("counter.lua", "included = (included or 0) + 1\nif included then error('after counting') end\n");
   game.Write("binary.lua", std::string("\x1bLua\x51\x00", 6));
-  Boot("[lua]function go(e, p) e:include(p.file) end[/lua]\n[s]\n");
+  Boot("[lua]function go(e, p) e:include(p.file) end[/lua]\n[stop]\n");
   struct CCase {
     const char* file;
     const char* error;  // part of the last error
@@ -132,7 +132,7 @@ TEST_F(LuaTest, IncludeRunsADiskFileOnce) {
 }
 
 TEST_F(LuaTest, SourceTextRefusesBinaryChunks) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   // A real precompiled chunk, made by the state itself.
   ASSERT_FALSE(Lua().RunSource("chunk = string.dump(function() ran = true end)", "dump"));
   lua_State* L = Lua().State();

@@ -53,7 +53,7 @@ std::vector<CWrongArgument> WrongArguments() {
 }
 
 TEST_F(LuaTest, WrongArgumentsStoreTheMessageAndAnswerNil) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   for (const CWrongArgument& c : WrongArguments()) {
     SCOPED_TRACE(c.call);
     Lua().SetLastError("");
@@ -67,7 +67,7 @@ TEST_F(LuaTest, WrongArgumentsStoreTheMessageAndAnswerNil) {
 
 TEST_F(LuaTest, MessagesAreStoredInTheGamesCharset) {
   CDynamicVariables::Instance().SetString("ini.Charset", "Shift_JIS");
-  Boot("[s]\n");
+  Boot("[stop]\n");
   ASSERT_FALSE(WithObject("e:include(12)"));
   // "includeメソャhの引数が不正です" in CP932.
   EXPECT_EQ(Lua().LastError(),
@@ -75,7 +75,7 @@ TEST_F(LuaTest, MessagesAreStoredInTheGamesCharset) {
 }
 
 TEST_F(LuaTest, ObjectsMadeByScriptsReachNoEngine) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   ASSERT_FALSE(WithObject("local o = CLua()\n"
                           "r1 = o:now(); r2 = o:random(); r3 = o:var('1+1'); r4 = o:getScriptStatus()\n"
                           "o:tag{'var', name='x', data='1'}; o:include(12); o:setTagFilter({})\n"
@@ -88,7 +88,7 @@ TEST_F(LuaTest, ObjectsMadeByScriptsReachNoEngine) {
 }
 
 TEST_F(LuaTest, MethodsOnSomethingElseAnswerNil) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   // The methods taken off the object and called on other values.
   ASSERT_FALSE(WithObject("local now = e.now\nr1 = now({}) ; r2 = now(12); r3 = e.var(nil, '1')"));
   EXPECT_EQ(Global("r1"), "nil");
@@ -97,15 +97,15 @@ TEST_F(LuaTest, MethodsOnSomethingElseAnswerNil) {
 }
 
 TEST_F(LuaTest, VarEvaluatesAndNowReadsTheClock) {
-  Boot("[var name=a data=40][s]\n");
-  ASSERT_FALSE(WithObject("r1 = e:var('a+2'); r2 = e:var('\"x\"+\"y\"'); r3 = e:now()"));
+  Boot("[var name=a data=40][stop]\n");
+  ASSERT_FALSE(WithObject("r1 = e:var('a+2'); r2 = e:var(\"'x'+'y'\"); r3 = e:now()"));
   EXPECT_EQ(Global("r1"), "42");
   EXPECT_EQ(Global("r2"), "xy");
   EXPECT_EQ(Global("r3"), std::to_string(clock->Now()));
 }
 
 TEST_F(LuaTest, TagsBuiltFromStringsAndTables) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   ASSERT_FALSE(WithObject("e:tag{'var', name='a', data='text'}\n"
                           "e:tag{'var', name='b', data=-12.75}\n"
                           "e:tag{'var', name='c', data=1e20, [2]='ignored', flag=true}\n"
@@ -121,7 +121,7 @@ TEST_F(LuaTest, TagsBuiltFromStringsAndTables) {
 TEST_F(LuaTest, TagRunsAWaitAtOnceAndEnqueueTagBeforeTheNextBlock) {
   Boot("[lua]function waitNow(e) e:tag{'wait', time=100} end\n"
        "function later(e) e:enqueueTag{'var', name='queued', data='$step'} end[/lua]\n"
-       "[calllua function=waitNow][var name=step data=1][calllua function=later][var name=step data=2][s]\n");
+       "[calllua function=waitNow][var name=step data=1][calllua function=later][var name=step data=2][stop]\n");
   // The wait of 100 ms began in the first frame and holds the script.
   EXPECT_EQ(engine->State(), kStateWaiting);
   EXPECT_EQ(Var("step"), "");
@@ -134,7 +134,7 @@ TEST_F(LuaTest, TagRunsAWaitAtOnceAndEnqueueTagBeforeTheNextBlock) {
 }
 
 TEST_F(LuaTest, ScriptStatusChangesOnlyTheStates) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   ASSERT_EQ(engine->State(), kStateStopped);
   ASSERT_FALSE(WithObject("before = e:getScriptStatus(); e:setScriptStatus(4.9)"));
   EXPECT_EQ(Global("before"), "3");
@@ -143,7 +143,7 @@ TEST_F(LuaTest, ScriptStatusChangesOnlyTheStates) {
 }
 
 TEST_F(LuaTest, ScriptStackListsCallersOldestFirst) {
-  game.Write("sub.iet", "[calllua function=look][s]\n");
+  game.Write("sub.iet", "[calllua function=look][stop]\n");
   Boot("[lua]function look(e) stack = e:getScriptStack() end[/lua]\n[call file=sub.iet]\n");
   ASSERT_FALSE(WithObject("n = #stack + 1; f0 = stack[0].file; i0 = stack[0].index;"
                           "f1 = stack[1].file; i1 = stack[1].index"));
@@ -155,8 +155,8 @@ TEST_F(LuaTest, ScriptStackListsCallersOldestFirst) {
 }
 
 TEST_F(LuaTest, SetScriptStackMovesThePosition) {
-  game.Write("other.iet", "[var name=where data=other0][var name=where data=other1][s]\n");
-  Boot("[s]\n");
+  game.Write("other.iet", "[var name=where data=other0][var name=where data=other1][stop]\n");
+  Boot("[stop]\n");
   ASSERT_FALSE(WithObject("e:setScriptStack{file='other', index=1, extra='ignored'}"));
   EXPECT_EQ(engine->Caret().file, "other.iet");
   EXPECT_EQ(engine->Caret().index, 1);
@@ -166,7 +166,7 @@ TEST_F(LuaTest, SetScriptStackMovesThePosition) {
 }
 
 TEST_F(LuaTest, GetScriptBlockReadsLoadedBlocks) {
-  Boot("[var name=a data=1]\n\n[wait time=10 canskip=0][s]\n");
+  Boot("[var name=a data=1]\n\n[wait time=10 canskip=0][stop]\n");
   ASSERT_FALSE(WithObject("local b = e:getScriptBlock{file='main', index=1}\n"
                           "command = b.command; line = b.line; t = b.parameter.time; c = b.parameter.canskip\n"
                           "first = e:getScriptBlock{file='main.iet'}.command"));
@@ -178,7 +178,7 @@ TEST_F(LuaTest, GetScriptBlockReadsLoadedBlocks) {
 }
 
 TEST_F(LuaTest, KeyQueriesFollowTheInput) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   const std::string read =
       "push = e:isPush(65); down = e:isDown(65); edge = e:isDownEdge(65); up = e:isUpEdge(65);"
       "decide = e:isDecide(65); far = e:isPush(1000); negative = e:isDown(-1)";
@@ -198,7 +198,7 @@ TEST_F(LuaTest, KeyQueriesFollowTheInput) {
 }
 
 TEST_F(LuaTest, MousePointIsTheGamePointer) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   keys.pointer = CPoint(123, 45);
   Step();
   ASSERT_FALSE(WithObject("local p = e:getMousePoint(); x = p.x; y = p.y"));
@@ -208,7 +208,7 @@ TEST_F(LuaTest, MousePointIsTheGamePointer) {
 }
 
 TEST_F(LuaTest, DebugLogsAtLevelZero) {
-  Boot("[s]\n");
+  Boot("[stop]\n");
   ASSERT_FALSE(WithObject("e:debug('hello')"));
   EXPECT_EQ(LogCount("Lua: hello"), 1);
 }

@@ -86,7 +86,7 @@ TEST_F(PlutoTest, CodeAndForeignObjectsAreRefused) {
   } cases[] = {
       {"function() end", "function is not data"},
       {"{nested = {print}}", "function is not data"},
-      {"coroutine.create(print)", "thread is not data"},
+      {"coroutine.create(function() end)", "thread is not data"},
       {"newproxy()", "userdata is not data"},
       {"setmetatable({}, {__index = print})", "function is not data"},
   };

@@ -11,7 +11,7 @@ TEST_F(LuaTest, CallluaPassesTheObjectAndAllParameters) {
        "  isObject = getmetatable(e) == 'CLua'; sum = e:var('1+2')\n"
        "  a = p.a; fn = p['function']; count = 0; for k in pairs(p) do count = count + 1 end\n"
        "end[/lua]\n"
-       "[calllua function=onFrame a=$1+1][s]\n");
+       "[calllua function=onFrame a=$1+1][stop]\n");
   EXPECT_EQ(Global("isObject"), "true");
   EXPECT_EQ(Global("sum"), "3");
   EXPECT_EQ(Global("a"), "2");
@@ -41,7 +41,7 @@ TEST_F(LuaTest, DottedNamesWalkFromTheGlobals) {
       "n = 5; s = 'text'\n"
       "raising = setmetatable({}, {__index = function(t, k) error('no field ' .. k) end})[/lua]\n";
   for (const CDottedName& c : cases) script += std::string("[calllua function=\"") + c.name + "\"]\n";
-  script += "[s]\n";
+  script += "[stop]\n";
   Boot(script);
   EXPECT_EQ(Global("hits"), "1");
   // a.b is a table: not found.
@@ -54,7 +54,7 @@ TEST_F(LuaTest, DottedNamesWalkFromTheGlobals) {
 }
 
 TEST_F(LuaTest, LuaBlockErrorsAreLoggedAtTheirLine) {
-  Boot("\n[lua] this is not Lua [/lua][lua]error('raised')[/lua][var name=after data=1][s]\n");
+  Boot("\n[lua] this is not Lua [/lua][lua]error('raised')[/lua][var name=after data=1][stop]\n");
   EXPECT_EQ(LogCount("main.iet(2): [Lua] "), 2);
   EXPECT_EQ(LogCount("raised"), 1);
   EXPECT_EQ(Var("after"), "1");
@@ -62,8 +62,8 @@ TEST_F(LuaTest, LuaBlockErrorsAreLoggedAtTheirLine) {
 
 TEST_F(LuaTest, RaisingFunctionsAndErrorObjects) {
   Boot("[lua]function fails(e) error('broken') end\nfunction throwsTable(e) error({}) end[/lua]\n"
-       "[calllua function=fails][calllua function=throwsTable][var name=after data=1][s]\n");
-  EXPECT_EQ(LogCount("main.iet(2): [Lua] "), 2);
+       "[calllua function=fails][calllua function=throwsTable][var name=after data=1][stop]\n");
+  EXPECT_EQ(LogCount("main.iet(3): [Lua] "), 2);
   EXPECT_EQ(LogCount("broken"), 1);
   EXPECT_EQ(LogCount("(error object is a table value)"), 1);
   EXPECT_EQ(Var("after"), "1");
@@ -71,7 +71,7 @@ TEST_F(LuaTest, RaisingFunctionsAndErrorObjects) {
 
 TEST_F(LuaTest, HandlerBlocksCallLua) {
   Boot("[lua]function onKey(e, p) keyed = p.tag end[/lua]\n"
-       "[setonpush key=65 handler=calllua function=onKey tag=fromHandler][s]\n");
+       "[setonpush key=65 handler=calllua function=onKey tag=fromHandler][stop]\n");
   Press(kKeyA);
   EXPECT_EQ(Global("keyed"), "fromHandler");
 }
@@ -80,7 +80,7 @@ TEST_F(LuaTest, RandomSharesOneGeneratorWithVar) {
   // Same values whether drawn by Lua or by var: one generator.
   clock->SetCalendarSeconds(1234567);
   Boot("[lua]function draw(e) drawn = e:random() end[/lua]\n"
-       "[var name=r0 system=random][calllua function=draw][var name=r2 system=random min=10 max=19][s]\n");
+       "[var name=r0 system=random][calllua function=draw][var name=r2 system=random min=10 max=19][stop]\n");
   // An independent generator seeded the same way, itself checked against
   // the published 10000th output of the default seed.
   CMt19937Reference check;
