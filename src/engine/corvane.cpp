@@ -11,7 +11,8 @@
 #include "engine/picture_look_ahead.h"
 #include "engine/system_variables.h"
 #include "input/input_pointer_source.h"
-#include "lua/lua_state.h"
+#include "engine/engine_lua_host.h"
+#include "lua/lua_binding.h"
 #include "vars/dynamic_variables.h"
 
 namespace corvane {
@@ -34,12 +35,16 @@ bool IsMaskedParameter(const std::string& name) { return name == "pass" || name 
 CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> clock)
     : files(std::move(files)),
       clock(std::move(clock)),
-      lua(std::make_unique<CLuaState>()),
+      random(static_cast<uint32_t>(this->clock->CalendarSeconds())),
+      luaHost(std::make_unique<CEngineLuaHost>(*this)),
+      lua(std::make_unique<CLua>(luaHost.get())),
       variables(std::make_unique<CCorvaneVariables>()),
       scripts(
           this->files,
           [this](const std::string& code, const std::string& chunk, std::string& error) {
-            return lua->DoString(code, chunk, error);
+            if (!lua->RunSource(code, chunk)) return false;
+            error = lua->LastError();
+            return true;
           },
           [this](const std::string& message) { Log(1, "%s", message.c_str()); }),
       saveFiles([this](const std::string& name) {
@@ -49,6 +54,8 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
   pointer = std::make_shared<CInputPointerSource>(*input);
   backlog = std::make_shared<CBacklogView>(*this, backlogPages, messages);
   waitSources.backlog = backlog;
+  saveFiles.SetFileHooks([this](const std::string& name) { lua->CallHook(ELuaHook::kSave, {{"file", name}}); },
+                         [this](const std::string& name) { lua->CallHook(ELuaHook::kLoad, {{"file", name}}); });
 }
 
 bool CCorvane::InitGraphics(const CGraphicsSetup& setup) { return graphics->Init(setup, files); }
@@ -67,6 +74,8 @@ bool CCorvane::Reset() {
   // handlers start over; the modes stop without firing their handlers,
   // which belong to the game being left.
   playModes = CPlayModes();
+  // Lua's globals and its tag filter stay; the engine's hooks go.
+  lua->ClearHooks();
 
   variables = std::make_unique<CCorvaneVariables>();
   variables->quoteCharacters.insert('\'');
@@ -131,6 +140,7 @@ void CCorvane::Update(uint64_t now) {
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
+  lua->CallHook(ELuaHook::kEnterFrame);
   if (PlayModeKeys()) return;
   EndConditionWait();
   // Before the blocks run too, so the worker starts on a scene while this
@@ -276,6 +286,14 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
       Log(3, "%s%s", block.name.c_str(), traceText.c_str());
   }
   if (!internal && runToLine != 0 && block.line >= runToLine) runToLine = 0;
+  // Blocks Lua built itself carry line -1 and are not filtered.
+  if (!internal && block.line != -1 && lua->HasTagFilter()) {
+    bool drop = false;
+    if (lua->TagFilter(block, drop))
+      Log(1, "[Lua] TagFilter %s: %s", block.name.c_str(), lua->LastError().c_str());
+    else if (drop)
+      return;
+  }
 
   if (const TagHandler* handler = tags.Find(block.name)) {
     (*handler)(*this, block, internal);
@@ -376,6 +394,8 @@ void CCorvane::SetState(int32_t state) {
   // would hold that frame back.
   if (state == kStateHidden) FireEngineEvent(kEventHideIn);
   if (state == kStateBacklog) FireEngineEvent(kEventBacklogIn);
+  if (state == kStateClickWait) lua->CallHook(ELuaHook::kClickWaitIn);
+  if (caret.previousState == kStateClickWait && state == kStateRunning) lua->CallHook(ELuaHook::kClickWaitOut);
 }
 
 void CCorvane::RestoreState() {

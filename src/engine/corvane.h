@@ -13,6 +13,7 @@
 
 #include "screen/graphics_core.h"
 #include "display/pointer_source.h"
+#include "base/random_numbers.h"
 #include "engine/backlog_view.h"
 #include "engine/caret.h"
 #include "engine/engine_window.h"
@@ -31,7 +32,8 @@ namespace corvane {
 
 class CFileFactory;
 class IClock;
-class CLuaState;
+class CLua;
+class CEngineLuaHost;
 
 class CCorvane {
  public:
@@ -113,6 +115,11 @@ class CCorvane {
   int32_t AutoSaveMode() const { return autoSaveMode; }
   void SetAutoSaveMode(int32_t mode) { autoSaveMode = mode; }
   bool InsideMenu() const { return insideMenu; }
+  // The Lua object, its hooks and tag filter; the state lives as long as
+  // the engine.
+  CLua& Lua() { return *lua; }
+  // The random numbers of var's "random" and Lua's random.
+  CRandomNumbers& Random() { return random; }
   // The file the caret is in ("" when none).
   const std::string& CurrentFile() const { return caret.file; }
 
@@ -182,7 +189,10 @@ class CCorvane {
   std::shared_ptr<CFileFactory> files;
   std::shared_ptr<IClock> clock;
   std::unordered_map<const char*, std::string> convertedFormats;
-  std::unique_ptr<CLuaState> lua;
+  CRandomNumbers random;
+  std::unique_ptr<CEngineLuaHost> luaHost;
+  // After its host: goes first.
+  std::unique_ptr<CLua> lua;
   CLogger logger;
   CTagTable tags;
   std::unique_ptr<CCorvaneVariables> variables;

@@ -25,7 +25,11 @@ std::string CSaveFiles::PathOf(const std::string& name) const {
   return NativePathForWriting(folder.empty() ? GameDataFolder() : folder, name);
 }
 
-bool CSaveFiles::WriteSaveFile(CSerializer& serializer, const std::string& name, char kind) {
+bool CSaveFiles::WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill) {
+  // The hook may still change what is saved.
+  if (beforeWrite) beforeWrite(name);
+  CSerializer serializer;
+  fill(serializer);
   const CBinaryStream::CMemoryInfo* image = serializer.Image();
   std::string bytes = "BOW";
   bytes.push_back(kind);
@@ -41,15 +45,14 @@ bool CSaveFiles::WriteSaveFile(CSerializer& serializer, const std::string& name,
 
 void CSaveFiles::SaveSystemData(CCorvaneVariables& variables, const ReadMarks& marks, bool force) {
   if (variables.TakeGlobalDirty() || force) {
-    CSerializer global;
-    global.Write(1, marks);
-    variables.SaveByPrefix(global, "g.", 2);
-    WriteSaveFile(global, "saveg.dat", kSaveKindGlobal);
+    WriteSaveFile("saveg.dat", kSaveKindGlobal, [&](CSerializer& global) {
+      global.Write(1, marks);
+      variables.SaveByPrefix(global, "g.", 2);
+    });
   }
   if (variables.TakeSystemDirty()) {
-    CSerializer system;
-    variables.SaveByPrefix(system, "s.", 1);
-    WriteSaveFile(system, "system.dat", kSaveKindSystem);
+    WriteSaveFile("system.dat", kSaveKindSystem,
+                  [&](CSerializer& system) { variables.SaveByPrefix(system, "s.", 1); });
   }
 }
 
@@ -80,6 +83,7 @@ bool CSaveFiles::LoadSystemFile(const std::string& name, char expectedKind, CCor
   } else {
     variables.LoadMerge(serializer, 1);
   }
+  if (afterLoad) afterLoad(name);
   return false;
 }
 

@@ -31,12 +31,21 @@ class CSaveFiles {
 
   explicit CSaveFiles(FailureReporter onWriteFailure = nullptr) : onWriteFailure(std::move(onWriteFailure)) {}
 
+  // Called with the file name before any save file's image is formed, and
+  // after a save file has been read in: the game's Lua hooks run there.
+  using FileHook = std::function<void(const std::string& name)>;
+  void SetFileHooks(FileHook beforeWrite, FileHook afterLoad) {
+    this->beforeWrite = std::move(beforeWrite);
+    this->afterLoad = std::move(afterLoad);
+  }
+
   // The save folder, a native absolute path ("" = the game-data folder).
   void SetFolder(std::string folder) { this->folder = std::move(folder); }
   const std::string& Folder() const { return folder; }
 
-  // Writes header and image to name in the save folder. Returns true on failure.
-  bool WriteSaveFile(CSerializer& serializer, const std::string& name, char kind);
+  // Runs the before-write hook, lets fill form the image, then writes
+  // header and image to name in the save folder. Returns true on failure.
+  bool WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill);
   // saveg.dat when forced or when a "g." variable changed; system.dat when an
   // "s." variable changed.
   void SaveSystemData(CCorvaneVariables& variables, const ReadMarks& marks, bool force);
@@ -52,6 +61,8 @@ class CSaveFiles {
   std::string PathOf(const std::string& name) const;
   std::string folder;
   FailureReporter onWriteFailure;
+  FileHook beforeWrite;
+  FileHook afterLoad;
   int32_t loadedVersion = 0;
 };
 

@@ -15,7 +15,7 @@ const char* const kTagsToCome[] = {
     "splay", "sfadein", "sfadeout", "sstop", "sxfade", "sfade", "seplay", "sefadein", "sefadeout", "sestop",
     "voice", "/voice", "video",
     // saves, Lua, network, debugging, widgets
-    "save", "load", "unison", "calllua", "httpget", "httppost", "openbrowser", "debug", "debugprint",
+    "save", "load", "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
     "debugreload", "callnative", "ime", "dialog", "slider", "uidel",
 };
 

@@ -17,6 +17,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterMessageTags(table);
   RegisterLinkTags(table);
   RegisterBacklogTags(table);
+  RegisterLuaTags(table);
   RegisterPlaceholderTags(table);
 }
 

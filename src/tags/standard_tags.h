@@ -23,6 +23,7 @@ void RegisterPlayModeTags(CTagTable& table);
 void RegisterMessageTags(CTagTable& table);
 void RegisterLinkTags(CTagTable& table);
 void RegisterBacklogTags(CTagTable& table);
+void RegisterLuaTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

@@ -255,6 +255,23 @@ TEST(DemoGame, PlaysToItsEndAndCountsPlays) {
   }
 }
 
+// The demo's Lua module (examples/demo/lua/demo.lua): its frame hook counts
+// every frame after the first, whose blocks install it, and its tag filter
+// puts t.note in brackets.
+TEST(DemoGame, LuaModuleCountsFramesAndFiltersATag) {
+  CTempFolder work;
+  for (int frames : {100, 137}) {
+    int status = Spawn({CORVANE_BINARY, "-headless", "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo",
+                        "-frames", std::to_string(frames), "-savedir", work / "save", "-dumpvars", work / "vars.txt"},
+                       work / "out.txt", work / "err.txt");
+    ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+    std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
+    for (const std::string& line : {"t.frames=" + std::to_string(frames - 1), std::string("t.note=[first play]")})
+      EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << line;
+    std::filesystem::remove_all(work / "save");
+  }
+}
+
 // The demo plays without tracing to the terminal: nothing on standard error.
 TEST(DemoGame, PlaysQuietly) {
   CTempFolder work;

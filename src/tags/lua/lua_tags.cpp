@@ -1,0 +1,17 @@
+// Tags: calllua, which calls a Lua function by its dotted name with the
+// Lua object and the tag's parameters ("function" among them).
+#include "engine/corvane.h"
+#include "lua/lua_binding.h"
+#include "tags/standard_tags.h"
+
+namespace corvane {
+
+void RegisterLuaTags(CTagTable& table) {
+  table.Register("calllua", [](CCorvane& engine, CScriptBlock& b, bool) {
+    CLua& lua = engine.Lua();
+    if (lua.CallFunction(b.Get("function"), b.params))
+      engine.Log(1, "%s(%d): [Lua] %s", engine.CurrentFile().c_str(), b.line, lua.LastError().c_str());
+  });
+}
+
+}  // namespace corvane
