@@ -57,6 +57,10 @@ bool CVorbisDecoder::Open(std::shared_ptr<const std::string> bytes) {
     bad = !link || link->channels != first->channels || link->rate != first->rate;
   }
   ogg_int64_t total = bad ? -1 : ov_pcm_total(&file, -1);
+  // Measuring a chained stream leaves libvorbisfile 1.3.7 decoding from its
+  // last link (oggdec drops the first links for the same reason): start
+  // again from the first byte.
+  if (total >= 0 && ov_raw_seek(&file, 0) != 0) total = -1;
   // A length of 2^56 samples is years of sound: the page lies.
   if (total < 0 || total > (int64_t{1} << 56)) {
     Close();
