@@ -154,6 +154,7 @@ void StreamUpdateWorstCase(benchmark::State& state) {
   double worst = 0;
   double sum = 0;
   int64_t updates = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     CMemoryFile file(bytes, "music.ogg");
     auto vorbis = std::make_shared<CVorbis>();
@@ -173,11 +174,16 @@ void StreamUpdateWorstCase(benchmark::State& state) {
       player.Update();
       double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
       worst = std::max(worst, us);
+      times.push_back(us);
       sum += us;
       ++updates;
     }
   }
   state.counters["worst_update_us"] = worst;
+  // The worst is one Update in thousands; on a machine shared with other work
+  // it is often the scheduler's, so the 99.9th percentile is shown beside it.
+  std::sort(times.begin(), times.end());
+  state.counters["p999_update_us"] = times.empty() ? 0 : times[times.size() * 999 / 1000];
   state.counters["mean_update_us"] = updates ? sum / static_cast<double>(updates) : 0;
 }
 BENCHMARK(StreamUpdateWorstCase)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -54,19 +54,22 @@ size_t MixFormat(CMixerVoice& voice, uint32_t outputRate, int32_t* acc, size_t f
     }
   } else {
     // Linear interpolation between the frame at the cursor and the next one.
+    // Ring indices are stepped rather than divided out for every frame.
     const uint64_t step = (static_cast<uint64_t>(voice.format.rate) << 32) / outputRate;
+    uint64_t index = played % ringFrames;
     while (done < frames && played < limit) {
       int32_t left0;
       int32_t right0;
-      Fetch<Bits, Channels>(ring + (played % ringFrames) * kBlock, left0, right0);
+      Fetch<Bits, Channels>(ring + index * kBlock, left0, right0);
       int32_t left = left0;
       int32_t right = right0;
       if (phase != 0) {
         uint64_t next = played + 1;
         if (next < limit) {
+          uint64_t nextIndex = index + 1 == ringFrames ? 0 : index + 1;
           int32_t left1;
           int32_t right1;
-          Fetch<Bits, Channels>(ring + (next % ringFrames) * kBlock, left1, right1);
+          Fetch<Bits, Channels>(ring + nextIndex * kBlock, left1, right1);
           left += static_cast<int32_t>((static_cast<int64_t>(left1 - left0) * phase) >> 32);
           right += static_cast<int32_t>((static_cast<int64_t>(right1 - right0) * phase) >> 32);
         } else if (next < voice.endFrame) {
@@ -78,8 +81,11 @@ size_t MixFormat(CMixerVoice& voice, uint32_t outputRate, int32_t* acc, size_t f
       acc[2 * done + 1] += Scale(right, gain);
       ++done;
       uint64_t advanced = static_cast<uint64_t>(phase) + step;
-      played += advanced >> 32;
+      uint64_t whole = advanced >> 32;
       phase = static_cast<uint32_t>(advanced);
+      played += whole;
+      index += whole;
+      while (index >= ringFrames) index -= ringFrames;
     }
   }
   voice.played = played;

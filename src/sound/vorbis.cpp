@@ -61,7 +61,10 @@ bool CVorbis::Continue() {
 
 void CVorbis::Rewind() {
   if (!bytes) return;
-  decoder->Open(bytes);
+  // Seeking to the first page gives the same samples as opening the bytes
+  // again, without setting up the codebooks anew: a looping stream rewinds
+  // inside one frame's Update.
+  if (decoder->Restart()) decoder->Open(bytes);
   continuationTried = false;
 }
 

@@ -23,7 +23,7 @@ class CVorbis : public ISound {
 
   bool Open(CFile& file) override;
   int64_t Read(void* buffer, size_t bytes) override;
-  // Opens the decoder again on the start of the bytes of the file now read.
+  // Back to the start of the bytes of the file now read.
   void Rewind() override;
   uint32_t GetSampleRate() const override { return decoder->SampleRate(); }
   uint16_t GetBitsPerSample() const override { return 16; }

@@ -81,6 +81,8 @@ void CVorbisDecoder::Close() {
   frames = 0;
 }
 
+bool CVorbisDecoder::Restart() { return !open || ov_raw_seek(&file, 0) != 0; }
+
 long CVorbisDecoder::Read(char* buffer, int bytes) {
   if (!open) return OV_EINVAL;
   int link = 0;

@@ -22,6 +22,9 @@ class CVorbisDecoder {
   bool Open(std::shared_ptr<const std::string> bytes);
   void Close();
   bool IsOpen() const { return open; }
+  // Back to the first sample without parsing the headers again. True on
+  // failure.
+  bool Restart();
 
   // 16-bit little-endian signed samples: the count of bytes, 0 at the end,
   // negative on a decoding error (libvorbisfile's code).
