@@ -40,8 +40,11 @@ if(CORVANE_SDL)
   corvane_backend(gpu_gl gpu/gl corvane_library PkgConfig::EPOXY)
   # The SDL window system creates the OpenGL device for its windows.
   corvane_backend(window_sdl window/sdl corvane_library corvane_backend_gpu_gl PkgConfig::SDL2)
-  list(APPEND CORVANE_BACKEND_TARGETS corvane_backend_window_sdl corvane_backend_gpu_gl)
-  list(APPEND CORVANE_BACKEND_DEFINITIONS CORVANE_HAVE_SDL_BACKEND=1 CORVANE_HAVE_GL_BACKEND=1)
+  # The SDL audio device, fed by the engine's mixer.
+  corvane_backend(audio_sdl audio/sdl corvane_library PkgConfig::SDL2)
+  list(APPEND CORVANE_BACKEND_TARGETS corvane_backend_window_sdl corvane_backend_gpu_gl corvane_backend_audio_sdl)
+  list(APPEND CORVANE_BACKEND_DEFINITIONS CORVANE_HAVE_SDL_BACKEND=1 CORVANE_HAVE_GL_BACKEND=1
+    CORVANE_HAVE_SDL_AUDIO_BACKEND=1)
 endif()
 
 file(GLOB CORVANE_BACKENDS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/*.cpp)

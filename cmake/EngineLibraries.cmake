@@ -34,6 +34,9 @@ target_link_libraries(corvane_lua PUBLIC PkgConfig::LUA)
 # Glyphs of font files (text).
 pkg_check_modules(CORVANE_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 target_link_libraries(corvane_text PUBLIC PkgConfig::CORVANE_FREETYPE)
+# Ogg Vorbis decoding (sound).
+pkg_check_modules(CORVANE_VORBIS REQUIRED IMPORTED_TARGET vorbisfile)
+target_link_libraries(corvane_sound PUBLIC PkgConfig::CORVANE_VORBIS)
 # corvane --version prints the project version.
 target_compile_definitions(corvane_app PRIVATE CORVANE_VERSION="${PROJECT_VERSION}")
 

@@ -18,7 +18,7 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # fixture tools and headless display for window tests
-  imagemagick sox ffmpeg pngcheck libjpeg-turbo-progs libc-bin
+  imagemagick sox ffmpeg pngcheck libjpeg-turbo-progs libc-bin vorbis-tools
   xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   python3

@@ -5,6 +5,9 @@
 #ifdef CORVANE_HAVE_SDL_BACKEND
 #include "backends/window/sdl/sdl_platform.h"
 #endif
+#ifdef CORVANE_HAVE_SDL_AUDIO_BACKEND
+#include "backends/audio/sdl/sdl_audio_output.h"
+#endif
 
 namespace corvane {
 
@@ -12,6 +15,13 @@ void RegisterStandardBackends(CPlatformRegistry& platforms) {
   RegisterHeadlessPlatform(platforms);
 #ifdef CORVANE_HAVE_SDL_BACKEND
   RegisterSdlPlatform(platforms);
+#endif
+}
+
+void RegisterStandardAudioOutputs(CAudioOutputRegistry& outputs) {
+  RegisterDeviceFreeAudioOutputs(outputs);
+#ifdef CORVANE_HAVE_SDL_AUDIO_BACKEND
+  RegisterSdlAudioOutput(outputs);
 #endif
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // Puts every platform backend this build has into the registry by name.
 #include "app/platform.h"
+#include "sound/audio_output_registry.h"
 
 namespace corvane {
 
 void RegisterStandardBackends(CPlatformRegistry& platforms);
+// Puts every audio output this build has into the registry by name: "null"
+// and "virtual" always, "sdl" when built with SDL.
+void RegisterStandardAudioOutputs(CAudioOutputRegistry& outputs);
 
 }  // namespace corvane

@@ -1,0 +1,41 @@
+#include "sound/sound_mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace corvane {
+
+CSoundMixer::CSoundMixer(uint32_t outputRate)
+    : outputRate(outputRate == 0 ? kDefaultOutputRate : outputRate), accumulator(kChunkFrames * kOutputChannels) {}
+
+void CSoundMixer::AddVoice(const std::shared_ptr<CMixerVoice>& voice) {
+  if (!voice) return;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (std::find(voices.begin(), voices.end(), voice) == voices.end()) voices.push_back(voice);
+}
+
+void CSoundMixer::RemoveVoice(const std::shared_ptr<CMixerVoice>& voice) {
+  std::lock_guard<std::mutex> lock(mutex);
+  voices.erase(std::remove(voices.begin(), voices.end(), voice), voices.end());
+}
+
+size_t CSoundMixer::VoiceCount() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return voices.size();
+}
+
+void CSoundMixer::Mix(int16_t* out, size_t frames) {
+  std::lock_guard<std::mutex> lock(mutex);
+  while (frames > 0) {
+    size_t n = std::min(frames, kChunkFrames);
+    int32_t* acc = accumulator.data();
+    std::memset(acc, 0, n * kOutputChannels * sizeof(int32_t));
+    for (const auto& voice : voices) MixVoiceInto(*voice, outputRate, acc, n);
+    for (size_t i = 0; i < n * kOutputChannels; ++i)
+      out[i] = static_cast<int16_t>(std::clamp<int32_t>(acc[i], INT16_MIN, INT16_MAX));
+    out += n * kOutputChannels;
+    frames -= n;
+  }
+}
+
+}  // namespace corvane
