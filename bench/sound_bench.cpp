@@ -21,7 +21,10 @@
 
 #include "base/clock.h"
 #include "base/memory_file.h"
+#include "motion/tween_registry.h"
+#include "sound/game_sound.h"
 #include "sound/mixer_sound_player.h"
+#include "sound/sound_loaders.h"
 #include "sound/sound_mixer.h"
 #include "sound/virtual_audio_output.h"
 #include "sound/vorbis.h"
@@ -187,5 +190,50 @@ void StreamUpdateWorstCase(benchmark::State& state) {
   state.counters["mean_update_us"] = updates ? sum / static_cast<double>(updates) : 0;
 }
 BENCHMARK(StreamUpdateWorstCase)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The sound part of an engine frame (the tweens, then the output's mix and
+// both managers' refills) while two 30 s Vorbis tracks cross-fade over 4 s,
+// again and again: the worst frame over 60 s of play. Each cross-fade opens
+// a new stream, whose first fill decodes a whole ring.
+void CrossFadeFrameWorstCase(benchmark::State& state) {
+  auto bytes = MusicFile();
+  if (bytes->empty()) return state.SkipWithError("sox or oggenc is missing");
+  auto files = std::make_shared<CMemoryFileFactory>();
+  files->Add("one.ogg", *bytes);
+  files->Add("two.ogg", *bytes);
+  double worst = 0;
+  double sum = 0;
+  int64_t frames = 0;
+  std::vector<double> times;
+  for (auto _ : state) {
+    CTweenRegistry::Instance().DeleteAllTweens();
+    auto clock = std::make_shared<CFixedStepClock>();
+    CGameSound sound(MakeStandardSoundLoaders(files), std::make_shared<CSoundMixer>());
+    auto output = std::make_unique<CVirtualAudioOutput>(clock);
+    std::string error;
+    output->Open(sound.Mixer(), error);
+    sound.SetOutput(std::move(output));
+    sound.PlayMusic("one", true, 0, 1000);
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      clock->NextFrame();
+      auto start = std::chrono::steady_clock::now();
+      // A cross-fade starts every 5 s; it is the tag's work, timed with the frame.
+      if (frame % 300 == 150) sound.CrossFadeMusic(frame % 600 == 150 ? "two" : "one", true, 4000, 1000);
+      CTweenRegistry::Instance().UpdateTweens(clock->Now());
+      sound.Update();
+      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      worst = std::max(worst, us);
+      sum += us;
+      ++frames;
+      times.push_back(us);
+    }
+  }
+  CTweenRegistry::Instance().DeleteAllTweens();
+  std::sort(times.begin(), times.end());
+  state.counters["worst_frame_us"] = worst;
+  state.counters["mean_frame_us"] = frames ? sum / frames : 0;
+  state.counters["p999_frame_us"] = times.empty() ? 0 : times[times.size() * 999 / 1000];
+}
+BENCHMARK(CrossFadeFrameWorstCase)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/platform.h"
 #include "render/renderer_setup.h"
+#include "sound/audio_output_registry.h"
 
 namespace corvane {
 namespace {
@@ -89,6 +90,11 @@ std::string RendererNote(const CRendererChoice& choice, const std::string& activ
     return "corvane: no renderer named \"" + choice.requested + "\" (known: " + JoinNames(RendererNames()) +
            "); fell back to " + activeName;
   return "corvane: the renderer " + choice.requested + " cannot start; fell back to " + activeName;
+}
+
+std::string ChooseAudioOutput(bool fixedClock, const CAudioOutputRegistry& outputs) {
+  if (fixedClock) return kVirtualAudioOutputName;
+  return outputs.Has(kDefaultAudioOutputName) ? kDefaultAudioOutputName : kNullAudioOutputName;
 }
 
 }  // namespace corvane

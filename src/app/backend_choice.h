@@ -15,6 +15,7 @@
 namespace corvane {
 
 class CPlatformRegistry;
+class CAudioOutputRegistry;
 
 struct CWindowChoice {
   // A registered platform: the one asked for, else the default ("sdl" when
@@ -54,5 +55,10 @@ std::string RendererNote(const CRendererChoice& choice, const std::string& activ
 // The log line saying that the OpenGL driver (driverName) draws on the CPU
 // and activeName runs instead.
 std::string SoftwareGlNote(const std::string& driverName, const std::string& activeName);
+
+// The audio output of a run: fixed-clock runs mix on that clock through the
+// "virtual" output (so their sound is the same every run); windowed runs
+// use the audio device, "sdl" when this build has it, else "null".
+std::string ChooseAudioOutput(bool fixedClock, const CAudioOutputRegistry& outputs);
 
 }  // namespace corvane

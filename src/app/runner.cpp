@@ -34,6 +34,9 @@
 #include "input/scripted_input.h"
 #include "input/scripted_input_source.h"
 #include "motion/tween_registry.h"
+#include "sound/audio_output_registry.h"
+#include "sound/virtual_audio_output.h"
+#include "sound/wave_writer.h"
 #include "vars/dynamic_variables.h"
 
 namespace corvane {
@@ -201,10 +204,24 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
   if (const std::string* archive = get("archive"); archive && !archive->empty()) options.archive = Absolute(*archive);
   if (const std::string* key = get("pfskey")) options.pfsKey = *key;
   if (const std::string* save = get("savedir"); save && !save->empty()) options.saveFolder = Absolute(*save);
+  if (const std::string* wav = get("wav")) {
+    if (wav->empty()) {
+      error = "-wav needs a file name";
+      return true;
+    }
+    options.wavFile = Absolute(*wav);
+  }
   return false;
 }
 
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms) {
+  CAudioOutputRegistry outputs;
+  RegisterDeviceFreeAudioOutputs(outputs);
+  return RunGame(arguments, platforms, outputs);
+}
+
+int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms,
+            const CAudioOutputRegistry& audioOutputs) {
   CStartupPhases phases;
   ArgumentMap args = ParseArguments(arguments);
   if (std::string information = RequestedInformation(args); !information.empty()) {
@@ -386,6 +403,30 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     return 1;
   }
 
+  // Sound from the first frame on. A fixed-clock run mixes on that clock and
+  // can keep all it mixed for -wav; a windowed one plays on the device, or
+  // silently on the engine clock when no device opens.
+  if (!options.wavFile.empty() && !windowChoice.fixedClock) {
+    std::fprintf(stderr, "corvane: -wav records headless runs only; no WAVE file is written\n");
+    options.wavFile.clear();
+  }
+  CVirtualAudioOutput* recorder = nullptr;
+  {
+    CAudioOutputSettings audioSettings;
+    audioSettings.clock = clock;
+    const std::string audioName = ChooseAudioOutput(windowChoice.fixedClock, audioOutputs);
+    std::string audioNote;
+    std::unique_ptr<IAudioOutput> audio =
+        OpenAudioOutput(audioOutputs, audioName, engine->Sound().Mixer(), audioSettings, audioNote);
+    if (!audioNote.empty())
+      std::fprintf(stderr, "corvane: %s; sound runs on the engine clock without a device\n", audioNote.c_str());
+    if (!options.wavFile.empty()) {
+      recorder = dynamic_cast<CVirtualAudioOutput*>(audio.get());
+      if (recorder) recorder->SetRecording(true);
+    }
+    if (audio) engine->Sound().SetOutput(std::move(audio));
+  }
+
   // The log takes its mode and level from the reset.
   if (!softwareGlDriver.empty())
     engine->Logger().Write(1, 0, "%s", SoftwareGlNote(softwareGlDriver, graphics.renderers->GetActiveName()).c_str());
@@ -405,6 +446,11 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   mainWindow.Run(game, options.frames);
   // Tween callbacks may refer to the engine: none may outlive it.
   CTweenRegistry::Instance().DeleteAllTweens();
+
+  if (!options.wavFile.empty()) {
+    if (!recorder || CWaveWriter::Write(options.wavFile, recorder->Recorded(), recorder->OutputRate()))
+      std::fprintf(stderr, "corvane: cannot write %s\n", options.wavFile.c_str());
+  }
 
   if (!options.dumpVarsFile.empty()) {
     std::string dump = FormatVariableDump(engine->Variables(), engine->Charset());

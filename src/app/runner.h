@@ -24,6 +24,7 @@ struct CRunOptions {
   std::string saveFolder;   // "" = from system.ini
   std::string archive;      // "" = chosen at start-up
   std::string pfsKey;       // hexadecimal; "" = the configured key
+  std::string wavFile;      // absolute; "" = no recording of the sound
 };
 
 // Reads the runner's options from the parsed command line. Returns true on
@@ -32,10 +33,14 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
                     std::string& error);
 
 class CPlatformRegistry;
+class CAudioOutputRegistry;
 
 // Runs a game to its end in a window of the registry's default platform (or
 // headless), or prints what -h/--help or --version asks for. Returns the
-// process exit status.
+// process exit status. Sound goes to an output of audioOutputs (see
+// ChooseAudioOutput); without it, only the device-free ones.
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms);
+int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms,
+            const CAudioOutputRegistry& audioOutputs);
 
 }  // namespace corvane

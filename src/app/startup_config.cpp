@@ -46,6 +46,7 @@ const CConfigKey kKeys[] = {
     {"FORCE_SOFTWARE_RENDER", "ini.ForceSoftwareRender", kBool, 0, nullptr},
     {"RENDERER", "ini.Renderer", kString, 0, ""},
     {"WINDOW", "ini.Window", kString, 0, ""},
+    {"AUDIO_RATE", "ini.AudioRate", kInt, 44100, nullptr},
 };
 
 std::string EnvOr(const char* name, const std::string& fallback) {

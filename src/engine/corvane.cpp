@@ -8,11 +8,14 @@
 #include "base/file.h"
 #include "base/parse_int.h"
 #include "render/renderer_setup.h"
+#include "engine/backlog_voice_links.h"
+#include "engine/engine_sound_state.h"
 #include "engine/picture_look_ahead.h"
 #include "engine/system_variables.h"
 #include "input/input_pointer_source.h"
 #include "engine/engine_lua_host.h"
 #include "lua/lua_binding.h"
+#include "sound/null_audio_output.h"
 #include "vars/dynamic_variables.h"
 
 namespace corvane {
@@ -29,6 +32,14 @@ class CDepthGuard {
 };
 
 bool IsMaskedParameter(const std::string& name) { return name == "pass" || name == "key"; }
+
+// The mixer's rate: AUDIO_RATE from system.ini when it is a rate sources
+// may have, else 44100.
+uint32_t AudioRateFromConfig() {
+  int32_t rate = CDynamicVariables::Instance().GetInt("ini.AudioRate");
+  return rate >= 8000 && rate <= static_cast<int32_t>(kMaxSoundSampleRate) ? static_cast<uint32_t>(rate)
+                                                                             : kDefaultOutputRate;
+}
 
 }  // namespace
 
@@ -54,13 +65,28 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
   pointer = std::make_shared<CInputPointerSource>(*input);
   backlog = std::make_shared<CBacklogView>(*this, backlogPages, messages);
   waitSources.backlog = backlog;
+  backlogPages->SetVoiceLinks(std::make_shared<CBacklogVoiceLinks>(*this));
+  sound = std::make_unique<CGameSound>(MakeStandardSoundLoaders(this->files),
+                                       std::make_shared<CSoundMixer>(AudioRateFromConfig()));
+  // Until the runner gives it a device, sound plays silently on the engine
+  // clock, so sounds last as long as they are and their waits end.
+  {
+    auto paced = std::make_unique<CNullAudioOutput>(this->clock);
+    std::string error;
+    if (!paced->Open(sound->Mixer(), error)) sound->SetOutput(std::move(paced));
+  }
+  waitSources.sound = std::make_shared<CEngineSoundState>(*this, *sound);
   saveFiles.SetFileHooks([this](const std::string& name) { lua->CallHook(ELuaHook::kSave, {{"file", name}}); },
                          [this](const std::string& name) { lua->CallHook(ELuaHook::kLoad, {{"file", name}}); });
 }
 
 bool CCorvane::InitGraphics(const CGraphicsSetup& setup) { return graphics->Init(setup, files); }
 
-CCorvane::~CCorvane() = default;
+CCorvane::~CCorvane() {
+  // The sound-finish handlers and the voice links refer to this engine.
+  waitSources.sound = std::make_shared<CNoSound>();
+  sound.reset();
+}
 
 bool CCorvane::Reset() {
   CDynamicVariables& config = CDynamicVariables::Instance();
@@ -107,6 +133,7 @@ bool CCorvane::Reset() {
   backlog = std::make_shared<CBacklogView>(*this, backlogPages, messages);
   waitSources.backlog = backlog;
   deferredLayerEvents.clear();
+  sound->Reset(MakeStandardSoundLoaders(files, charset));
 
   caret = CCaret(boot, 0);
   callStack.clear();
@@ -133,13 +160,25 @@ bool CCorvane::Reset() {
 
 void CCorvane::SetEngineSystemVariables() { SetEngineSystemVariablesOf(*variables); }
 
+void CCorvane::ApplySoundVolumes() {
+  sound->ApplyVolumes(variables->GetInt("s.bgmvol"), variables->GetInt("s.sevol"),
+                      [this](const std::string& id, int32_t& gain) {
+                        CVariant* value = variables->Find("s.segain." + id);
+                        if (!value) return false;
+                        gain = value->GetInt();
+                        return true;
+                      });
+}
+
 bool CCorvane::LoadScript(std::string& name) { return scripts.Load(name); }
 
 void CCorvane::Update(uint64_t now) {
   frameTime = now;
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
+  sound->Update();
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
+  ApplySoundVolumes();
   lua->CallHook(ELuaHook::kEnterFrame);
   if (PlayModeKeys()) return;
   EndConditionWait();

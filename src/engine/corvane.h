@@ -26,6 +26,7 @@
 #include "input/input.h"
 #include "input/key_config.h"
 #include "save/save_files.h"
+#include "sound/game_sound.h"
 #include "vars/corvane_variables.h"
 
 namespace corvane {
@@ -91,6 +92,9 @@ class CCorvane {
   CMessageLayers& Messages() { return *messages; }
   // The backlog: its settings start over at each reset, its pages do not.
   CBacklogView& Backlog() { return *backlog; }
+  // Music, effects and voices: the managers are made anew at each reset;
+  // the mixer and the output the runner gives it last the whole run.
+  CGameSound& Sound() { return *sound; }
 
   // ---- logging ----
   // Level-1 messages begin "%s(%d): " with the current file and the line.
@@ -160,6 +164,8 @@ class CCorvane {
 
  private:
   void SetEngineSystemVariables();
+  // s.bgmvol, s.sevol and the s.segain. family onto the channels.
+  void ApplySoundVolumes();
   // Ends a state-4 wait whose waitWhile conditions have all cleared.
   void EndConditionWait();
   void StepLoop();
@@ -213,6 +219,7 @@ class CCorvane {
   std::shared_ptr<CBackLog> backlogPages = std::make_shared<CBackLog>();
   std::shared_ptr<CBacklogView> backlog;
   std::vector<CScriptBlock> deferredLayerEvents;
+  std::unique_ptr<CGameSound> sound;
   // This frame has already handled a non-penetrating click / rollover.
   bool firstClickHandled = false;
   bool firstRolloverHandled = false;

@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   corvane::CPlatformRegistry platforms;
   corvane::RegisterStandardBackends(platforms);
-  return corvane::RunGame(arguments, platforms);
+  corvane::CAudioOutputRegistry audioOutputs;
+  corvane::RegisterStandardAudioOutputs(audioOutputs);
+  return corvane::RunGame(arguments, platforms, audioOutputs);
 }

@@ -33,8 +33,9 @@ void CGameSound::CancelFades() {
   seFades.clear();
 }
 
-void CGameSound::Reset() {
+void CGameSound::Reset(std::shared_ptr<CSoundLoaders> newLoaders) {
   CancelFades();
+  if (newLoaders) loaders = std::move(newLoaders);
   // The old players stop as their managers go.
   bgm.reset();
   se.reset();

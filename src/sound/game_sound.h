@@ -46,8 +46,9 @@ class CGameSound {
 
   // Stops everything and makes both managers anew. The fades are cancelled
   // first: they name channels of the old managers, whose numbers the new
-  // ones give out again. Records are forgotten.
-  void Reset();
+  // ones give out again. Records are forgotten. New loaders (the game's
+  // character set may have changed) replace the old ones when given.
+  void Reset(std::shared_ptr<CSoundLoaders> newLoaders = nullptr);
   // Once per frame: the output mixes what the clock played, then both
   // managers refill and run the finish handlers of what ended.
   void Update();

@@ -11,9 +11,8 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // sound and video
-    "splay", "sfadein", "sfadeout", "sstop", "sxfade", "sfade", "seplay", "sefadein", "sefadeout", "sestop",
-    "voice", "/voice", "video",
+    // video
+    "video",
     // saves, Lua, network, debugging, widgets
     "save", "load", "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
     "debugreload", "callnative", "ime", "dialog", "slider", "uidel",

@@ -18,6 +18,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterLinkTags(table);
   RegisterBacklogTags(table);
   RegisterLuaTags(table);
+  RegisterSoundTags(table);
   RegisterPlaceholderTags(table);
 }
 

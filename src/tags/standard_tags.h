@@ -24,6 +24,7 @@ void RegisterMessageTags(CTagTable& table);
 void RegisterLinkTags(CTagTable& table);
 void RegisterBacklogTags(CTagTable& table);
 void RegisterLuaTags(CTagTable& table);
+void RegisterSoundTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

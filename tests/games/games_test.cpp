@@ -19,6 +19,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -29,6 +31,8 @@
 #include "base/file.h"
 #include "graphics/png.h"
 #include "render/software_surface.h"
+#include "base/memory_file.h"
+#include "sound/sound_loaders.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -518,6 +522,101 @@ TEST(DemoGame, ArrowLinkChoiceAndBacklog) {
     EXPECT_EQ(InkInRows(shot(645), 535, 559), 0);
     EXPECT_GT(ArrowPixels(shot(645), 40, 484, 760, 530), 20);
   }
+}
+
+// A WAVE file as the runner writes it: 16-bit stereo samples after a
+// 44-byte header, and its rate.
+std::vector<int16_t> ReadWaveSamples(const fs::path& path, uint32_t& rate) {
+  const std::string bytes = ReadFile(path);
+  std::vector<int16_t> samples;
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0) return samples;
+  auto u16 = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
+  rate = u16(24) | u16(26) << 16;
+  if (u16(22) != 2 || u16(34) != 16) return samples;
+  samples.resize((bytes.size() - 44) / 2);
+  std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+  return samples;
+}
+
+// A demo sound decoded by the engine's own loaders, intro and loop joined.
+std::vector<int16_t> DecodeDemoSound(const std::string& name) {
+  auto files = std::make_shared<CMemoryFileFactory>();
+  for (const char* file : {"theme_a.ogg", "theme_b.ogg", "night.ogg", "bell.wav"})
+    files->Add(std::string("sounds/") + file,
+               ReadFile(fs::path(CORVANE_SOURCE_DIR) / "examples/demo/sounds" / file));
+  std::shared_ptr<ISound> sound;
+  std::vector<int16_t> samples;
+  if (MakeStandardSoundLoaders(files)->LoadByName(sound, "sounds/" + name)) return samples;
+  std::vector<char> buffer(8192);
+  std::string bytes;
+  for (int64_t n; (n = sound->Read(buffer.data(), buffer.size())) > 0;) bytes.append(buffer.data(), n);
+  samples.resize(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// The first output frame the mixer plays of a sound started in frame n of
+// a headless run: frame n's clock reading, floor(n * 1000 / 60) ms after the
+// start, at 44100 frames a second.
+size_t FirstFrameOfSoundStartedIn(int n) { return static_cast<size_t>(n * 1000 / 60) * 44100 / 1000; }
+
+// -wav writes what the demo sounds like: the music from frame 1 (its intro
+// running into its loop and the loop into itself without a gap, sample for
+// sample), the night's music after its cross-fade from a frame's start, the
+// bell from the frame of the click, and a file as long as the run.
+TEST(DemoGame, WavHoldsTheMusicTheBellAndTheLoopPoints) {
+  CTempFolder work;
+  const int frames = 420;
+  std::vector<int16_t> runs[2];
+  for (int bell = 0; bell < 2; ++bell) {
+    WriteInput(work / "input.txt", bell ? "270 click 112 112\n" : "");
+    const std::string wav = "run" + std::to_string(bell) + ".wav";
+    int status = Spawn({CORVANE_BINARY, "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo", "-headless",
+                        "-frames", std::to_string(frames), "-input", work / "input.txt", "-savedir", work / "save",
+                        "-wav", wav},
+                       work / "out.txt", work / "err.txt", work.Path());
+    ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+    uint32_t rate = 0;
+    runs[bell] = ReadWaveSamples(work / wav, rate);
+    EXPECT_EQ(rate, 44100u);
+    ASSERT_EQ(runs[bell].size(), FirstFrameOfSoundStartedIn(frames) * 2);
+  }
+  const std::vector<int16_t>& quiet = runs[0];
+
+  // The music: silence until frame 1's sound, then theme_a, theme_b, theme_b.
+  const std::vector<int16_t> intro = DecodeDemoSound("theme_a.ogg");  // goes on into theme_b
+  const std::vector<int16_t> loop = DecodeDemoSound("theme_b.ogg");
+  ASSERT_FALSE(intro.empty());
+  ASSERT_FALSE(loop.empty());
+  std::vector<int16_t> music = intro;
+  music.insert(music.end(), loop.begin(), loop.end());
+  const size_t musicAt = FirstFrameOfSoundStartedIn(1) * 2;
+  for (size_t i = 0; i < musicAt; ++i) ASSERT_EQ(quiet[i], 0) << i;
+  ASSERT_LT(musicAt + music.size(), FirstFrameOfSoundStartedIn(240) * 2) << "the cross-fade came early";
+  for (size_t i = 0; i < music.size(); ++i)
+    ASSERT_EQ(quiet[musicAt + i], music[i]) << "sample " << i << " of intro + loop + loop";
+
+  // The bell: the two runs differ from the click's frame on by the bell itself.
+  const std::vector<int16_t> bell = DecodeDemoSound("bell.wav");
+  ASSERT_FALSE(bell.empty());
+  const size_t bellAt = FirstFrameOfSoundStartedIn(270) * 2;
+  for (size_t i = 0; i < bellAt; ++i) ASSERT_EQ(runs[1][i], quiet[i]) << i;
+  for (size_t i = 0; i < bell.size(); ++i)
+    ASSERT_EQ(runs[1][bellAt + i] - quiet[bellAt + i], bell[i]) << "bell sample " << i;
+  for (size_t i = bellAt + bell.size(); i < quiet.size(); ++i) ASSERT_EQ(runs[1][i], quiet[i]) << i;
+
+  // The night's music, once its 1.5 s fade is over, is the file itself from
+  // the start of the frame whose block began the cross-fade.
+  const std::vector<int16_t> night = DecodeDemoSound("night.ogg");
+  ASSERT_GT(night.size(), 44100u * 2 * 2);
+  const size_t past = 44100 * 2 * 17 / 10;  // 1.7 s in: fade done, still in the first pass
+  int found = 0;
+  for (int n = 200; n < 300 && !found; ++n) {
+    const size_t at = FirstFrameOfSoundStartedIn(n) * 2;
+    if (at + past + 4410 > quiet.size()) break;
+    if (std::equal(night.begin() + past, night.begin() + past + 4410, quiet.begin() + at + past)) found = n;
+  }
+  EXPECT_NE(found, 0) << "the night's music is not where a frame's sound starts";
 }
 
 // The option names of the README's "Command line" table: the code spans of

@@ -1,0 +1,116 @@
+// Tags: splay, sfadein, sstop, sfadeout, sfade, sxfade (music); seplay,
+// sefadein, sestop, sefadeout (effects by id); voice and /voice (an effect
+// that the message page records, so the backlog can play it again). Blocks
+// the engine replays itself (internal) play their sound but leave the save
+// records alone.
+#include <cstdlib>
+
+#include "engine/corvane.h"
+#include "engine/tag_table.h"
+#include "tags/standard_tags.h"
+
+namespace corvane {
+namespace {
+
+int32_t IntParam(const CScriptBlock& b, const char* name, int32_t fallback) {
+  return b.Has(name) ? std::atoi(b.Get(name).c_str()) : fallback;
+}
+
+// Music loops unless loop is "0".
+bool MusicLoops(const CScriptBlock& b) { return !b.Has("loop") || b.Get("loop") != "0"; }
+
+void LogFileFailure(CCorvane& engine, const CScriptBlock& b) {
+  engine.Log(1, "%s(%d): [%s file=\"%s\"] 指定されたファイルは見つからないか、非対応形式です。",
+             engine.CurrentFile().c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
+}
+
+// What a save restarts: the block of a looping track. A track that does
+// not loop, or that failed after the old one stopped, leaves no music to
+// restore.
+void RecordMusic(CCorvane& engine, const CScriptBlock& b, bool playing, bool internal) {
+  if (internal) return;
+  CSoundRecords& records = engine.Sound().Records();
+  if (playing && MusicLoops(b)) {
+    records.musicTag = b;
+    records.hasMusic = true;
+  } else {
+    records.hasMusic = false;
+  }
+}
+
+void PlayMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
+  const bool failed = engine.Sound().PlayMusic(b.Get("file"), MusicLoops(b), IntParam(b, "time", 0),
+                                               IntParam(b, "gain", 1000));
+  if (failed) LogFileFailure(engine, b);
+  RecordMusic(engine, b, !failed, internal);
+}
+
+void StopMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
+  engine.Sound().StopMusic(IntParam(b, "time", 0));
+  if (!internal) engine.Sound().Records().hasMusic = false;
+}
+
+void FadeMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
+  engine.Sound().FadeMusic(IntParam(b, "time", 0), IntParam(b, "gain", 0));
+  // A restored track plays at the gain it was faded to.
+  CSoundRecords& records = engine.Sound().Records();
+  if (!internal && records.hasMusic) records.musicTag.params["gain"] = b.Get("gain");
+}
+
+void CrossFadeMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
+  const bool failed = engine.Sound().CrossFadeMusic(b.Get("file"), MusicLoops(b), IntParam(b, "time", 0),
+                                                    IntParam(b, "gain", 1000));
+  if (failed) LogFileFailure(engine, b);
+  RecordMusic(engine, b, !failed, internal);
+}
+
+void PlayEffect(CCorvane& engine, CScriptBlock& b, bool internal) {
+  const std::string id = b.Get("id");
+  CGameSound& sound = engine.Sound();
+  sound.DropEffect(id);
+  // The looping effect recorded under the id has just stopped.
+  if (!internal) sound.Records().otherTags.erase(id);
+  if (IntParam(b, "skippable", 0) != 0 && engine.IsSkipping()) return;
+  int32_t gain = 1000;
+  if (CVariant* value = engine.Variables().Find("s.segain." + id)) gain = value->GetInt();
+  const bool loop = b.Flag("loop");
+  if (sound.PlayEffect(id, b.Get("file"), loop, IntParam(b, "time", 0), gain)) {
+    LogFileFailure(engine, b);
+    return;
+  }
+  if (loop && !internal) sound.Records().otherTags[id] = b;
+}
+
+void StopEffect(CCorvane& engine, CScriptBlock& b, bool internal) {
+  const std::string id = b.Get("id");
+  engine.Sound().StopEffect(id, IntParam(b, "time", 0));
+  if (!internal) engine.Sound().Records().otherTags.erase(id);
+}
+
+void Voice(CCorvane& engine, CScriptBlock& b, bool internal) {
+  if (!internal) engine.Messages().Record(b);
+  PlayEffect(engine, b, internal);
+}
+
+void EndVoice(CCorvane& engine, CScriptBlock& b, bool internal) {
+  if (!internal) engine.Messages().Record(b);
+}
+
+}  // namespace
+
+void RegisterSoundTags(CTagTable& table) {
+  table.Register("splay", PlayMusic);
+  table.Register("sfadein", PlayMusic);
+  table.Register("sstop", StopMusic);
+  table.Register("sfadeout", StopMusic);
+  table.Register("sfade", FadeMusic);
+  table.Register("sxfade", CrossFadeMusic);
+  table.Register("seplay", PlayEffect);
+  table.Register("sefadein", PlayEffect);
+  table.Register("sestop", StopEffect);
+  table.Register("sefadeout", StopEffect);
+  table.Register("voice", Voice);
+  table.Register("/voice", EndVoice);
+}
+
+}  // namespace corvane
