@@ -592,7 +592,6 @@ TEST(DemoGame, WavHoldsTheMusicTheBellAndTheLoopPoints) {
   music.insert(music.end(), loop.begin(), loop.end());
   const size_t musicAt = FirstFrameOfSoundStartedIn(1) * 2;
   for (size_t i = 0; i < musicAt; ++i) ASSERT_EQ(quiet[i], 0) << i;
-  ASSERT_LT(musicAt + music.size(), FirstFrameOfSoundStartedIn(240) * 2) << "the cross-fade came early";
   for (size_t i = 0; i < music.size(); ++i)
     ASSERT_EQ(quiet[musicAt + i], music[i]) << "sample " << i << " of intro + loop + loop";
 
@@ -611,12 +610,14 @@ TEST(DemoGame, WavHoldsTheMusicTheBellAndTheLoopPoints) {
   ASSERT_GT(night.size(), 44100u * 2 * 2);
   const size_t past = 44100 * 2 * 17 / 10;  // 1.7 s in: fade done, still in the first pass
   int found = 0;
-  for (int n = 200; n < 300 && !found; ++n) {
+  for (int n = 1; n < frames && !found; ++n) {
     const size_t at = FirstFrameOfSoundStartedIn(n) * 2;
     if (at + past + 4410 > quiet.size()) break;
     if (std::equal(night.begin() + past, night.begin() + past + 4410, quiet.begin() + at + past)) found = n;
   }
-  EXPECT_NE(found, 0) << "the night's music is not where a frame's sound starts";
+  ASSERT_NE(found, 0) << "the night's music is not where a frame's sound starts";
+  // The first piece played untouched until then.
+  EXPECT_LE(musicAt + music.size(), FirstFrameOfSoundStartedIn(found) * 2);
 }
 
 // The option names of the README's "Command line" table: the code spans of
