@@ -1,22 +1,14 @@
 #pragma once
 // Makes CWave sources of files named .wav or .WAV.
-#include <memory>
-
-#include "base/charset.h"
-#include "sound/sound_loader.h"
+#include "sound/source_loader.h"
+#include "sound/wave.h"
 
 namespace corvane {
 
-class CWaveLoader : public ISoundLoader {
+class CWaveLoader : public CSourceLoader<CWave> {
  public:
   explicit CWaveLoader(std::shared_ptr<CFileFactory> files = nullptr, int charset = kCharsetShiftJis)
-      : files(std::move(files)), charset(charset) {}
-  void GetExtensions(std::vector<std::string>& out) const override;
-  bool Load(std::shared_ptr<ISound>& out, CFile& file) override;
-
- private:
-  std::shared_ptr<CFileFactory> files;
-  int charset;
+      : CSourceLoader({"wav", "WAV"}, std::move(files), charset) {}
 };
 
 }  // namespace corvane
