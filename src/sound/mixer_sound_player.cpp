@@ -73,15 +73,29 @@ bool CMixerSoundPlayer::Play(bool looping) {
   sound->Rewind();
   // The voice is not playing, so the mixer leaves its ring alone.
   bool ended = false;
-  int64_t got = ReadFrames(voice->ring.data(), voice->ringFrames, looping, ended);
+  // A whole sound goes in at once; a stream starts with its first part and
+  // Update goes on filling the first half where this left off.
+  const uint64_t first =
+      wholeSound ? voice->ringFrames
+                 : std::min<uint64_t>(halfFrames, std::max<uint64_t>(1, uint64_t{kFirstFillMs} * voice->format.rate / 1000));
+  int64_t got = ReadFrames(voice->ring.data(), first, looping, ended);
   if (got <= 0) return true;
-  std::memset(voice->ring.data() + got * blockAlign, 0,
-              static_cast<size_t>((voice->ringFrames - static_cast<uint64_t>(got)) * blockAlign));
   loop = looping;
-  written = voice->ringFrames;
   nextHalf = 0;  // the first half plays first and is refilled first
-  fillOffset = 0;
   sourceDone = ended || wholeSound;
+  if (sourceDone || static_cast<uint64_t>(got) == voice->ringFrames) {
+    std::memset(voice->ring.data() + got * blockAlign, 0,
+                static_cast<size_t>((voice->ringFrames - static_cast<uint64_t>(got)) * blockAlign));
+    written = voice->ringFrames;
+    fillOffset = 0;
+  } else {
+    written = static_cast<uint64_t>(got);
+    fillOffset = written;
+    if (fillOffset == halfFrames) {
+      fillOffset = 0;
+      nextHalf = 1;
+    }
+  }
   {
     std::lock_guard<std::mutex> lock(mixer->Mutex());
     voice->played = 0;

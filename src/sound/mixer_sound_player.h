@@ -19,6 +19,10 @@ inline constexpr uint32_t kRefillSliceMs = 50;
 // ...unless less than this is left ahead of the cursor (frames came slowly):
 // then it decodes up to it at once rather than let the sound break up.
 inline constexpr uint32_t kRefillMarginMs = 1000;
+// What Play decodes of a stream before it starts: the margin, so that the
+// slices of the following frames keep ahead of the cursor. Update fills the
+// rest of the ring; starting a stream never decodes its 10 s ring at once.
+inline constexpr uint32_t kFirstFillMs = kRefillMarginMs;
 // Effects bigger than this stream instead of being held whole (the length
 // of a Vorbis stream comes from the file and may lie).
 inline constexpr uint64_t kMaxEffectBytes = uint64_t{64} << 20;

@@ -186,8 +186,9 @@ TEST(MixerSoundPlayer, RefillsAreSpreadOverFrames) {
   auto sound = std::make_shared<CCountingSound>(Load(SoundFiles({"loop2.wav"}), "loop2.wav"));
   ASSERT_FALSE(player.Open(sound, false));
   ASSERT_FALSE(player.Play(true));
-  // The whole ring at once, before anything plays.
-  EXPECT_EQ(sound->taken, 10u * 44100 * 4);
+  // A second before anything plays, not the whole 10 s ring: the rest comes
+  // in slices like every refill.
+  EXPECT_EQ(sound->taken, uint64_t{kFirstFillMs} * 44100 / 1000 * 4);
   const uint64_t slice = kRefillSliceMs * 44100 / 1000 * 4;
   uint64_t most = 0;
   uint64_t updates = 0;
@@ -199,7 +200,8 @@ TEST(MixerSoundPlayer, RefillsAreSpreadOverFrames) {
     if (sound->taken > start) ++updates;
   }
   EXPECT_LE(most, slice);
-  // Four halves refilled in 30 s, each over many frames.
+  // The ring's first fill and four halves refilled in 30 s, each over many
+  // frames.
   EXPECT_GE(sound->taken - before, 4u * 5 * 44100 * 4);
   EXPECT_GE(updates, 4u * 5000 / kRefillSliceMs);
 }
