@@ -6,7 +6,9 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
+#include "base/os_calls.h"
 #include "engine/engine_fixture.h"
 #include "support/scoped_environment.h"
 #include "tags/engine/var_tool_reference.h"
@@ -64,8 +66,8 @@ std::string Iconv(const char* from, const char* to, const std::string& text) {
   return ToolOutput(std::string("iconv -f ") + from + " -t " + to, text);
 }
 
-std::string Python(const char* program, const std::string& input) {
-  return ToolOutput(std::string("/usr/bin/python3 -c \"") + program + "\"", input);
+std::string Python(const std::string& program, const std::string& input) {
+  return ToolOutput("/usr/bin/python3 -c \"" + program + "\"", input);
 }
 
 std::string HexToBase64(const char* hex) {
@@ -73,8 +75,9 @@ std::string HexToBase64(const char* hex) {
                     hex + "')).decode())\"");
 }
 
+// date's answer without its line feed.
 std::string DateField(const char* field) {
-  return ToolOutput("TZ=Asia/Tokyo date -d @" + std::to_string(kFixedSeconds) + " +" + field);
+  return ToolOutput("TZ=Asia/Tokyo date -d @" + std::to_string(kFixedSeconds) + " +" + field + " | tr -d '\\n'");
 }
 
 TEST_F(VarFunctionsTest, ResultsMatchOutsideReferences) {
@@ -143,10 +146,9 @@ TEST_F(VarFunctionsTest, ResultsMatchOutsideReferences) {
       {"file_crc", {{"file", "check.txt"}, {"zerox", "1"}, {"caps", "1"}}, "r", [] { return Literal("0xCBF43926"); }},
       {"file_crc", {{"file", "check.txt"}, {"zerox", "0"}, {"caps", "0"}}, "r", [] { return Literal("cbf43926"); }},
       {"file_crc", {{"file", "binary.bin"}}, "r",
-       [&] { return Python("import sys,zlib;sys.stdout.write('%x' % zlib.crc32(open(sys.argv[1] if len(sys.argv)>1 else '" +
-                           binaryPath + "','rb').read()))", ""); }},
+       [&] { return Python("import sys,zlib;sys.stdout.write('%x' % zlib.crc32(open('" + binaryPath + "','rb').read()))", ""); }},
       {"file_crc", {{"file", "big.bin"}}, "r",
-       [&] { return Python(("import sys,zlib;sys.stdout.write('%x' % zlib.crc32(open('" + bigPath + "','rb').read()))").c_str(), ""); }},
+       [&] { return Python("import sys,zlib;sys.stdout.write('%x' % zlib.crc32(open('" + bigPath + "','rb').read()))", ""); }},
       {"file_crc", {{"file", "absent.txt"}}, "r", [] { return Literal(""); }},
       {"date", {}, "r.year", [] { return DateField("%-Y"); }},
       {"date", {}, "r.month", [] { return DateField("%-m"); }},
@@ -154,7 +156,7 @@ TEST_F(VarFunctionsTest, ResultsMatchOutsideReferences) {
       {"date", {}, "r.hour", [] { return DateField("%-H"); }},
       {"date", {}, "r.minute", [] { return DateField("%-M"); }},
       {"date", {}, "r.second", [] { return DateField("%-S"); }},
-      {"unixtime", {}, "r", [] { return ToolOutput("TZ=Asia/Tokyo date -d '2012-03-05 07:08:09' +%s"); }},
+      {"unixtime", {}, "r", [] { return ToolOutput("TZ=Asia/Tokyo date -d '2012-03-05 07:08:09' +%s | tr -d '\\n'"); }},
       {"character_reference_to_utf8", {{"source", "&#12354;&#x3044;&#X3046;a&#65;"}}, "r",
        [] { return Python("import sys;sys.stdout.buffer.write((chr(12354)+chr(0x3044)+chr(0x3046)+'aA').encode())", ""); }},
       {"character_reference_to_utf8", {{"source", "&#xD83D;&#xDE00;"}}, "r",

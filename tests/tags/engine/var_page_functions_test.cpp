@@ -60,7 +60,7 @@ using VarLayerInfoTest = LayerTagsTest;
 
 TEST_F(VarLayerInfoTest, OneLayerAndTheWholeTree) {
   Boot("[lyc id=bg file=pad][lyc id=bg.face file=sprite]"
-       "[lyprop id=bg left=4 top=-5 xscale=150 yscale=33 alpha=128 visible=0 rotate=30 layermode=add]"
+       "[lyprop id=bg left=4 top=-5 xscale=150 yscale=50 alpha=128 visible=0 rotate=30 layermode=add]"
        "[var name=one system=get_layer_info id=bg][var name=gone system=get_layer_info id=nothing]"
        "[var name=all system=get_layer_info][var name=map system=get_layer_info style=map]\n[stop]\n");
   const CProgressiveDisplayObjectSet* bg = engine->Graphics().Root()->FindChildRaw("bg");
@@ -69,7 +69,7 @@ TEST_F(VarLayerInfoTest, OneLayerAndTheWholeTree) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"left", "4"},    {"top", "-5"},   {"width", std::to_string(bg->GetWidth())},
       {"height", std::to_string(bg->GetHeight())},         {"alpha", "128"}, {"xscale", "150"},
-      {"yscale", "33"}, {"rotate", "30"}, {"layermode", "1"}, {"visible", "0"}};
+      {"yscale", "50"}, {"rotate", "30"}, {"layermode", "1"}, {"visible", "0"}};
   for (const auto& [field, value] : expected) {
     EXPECT_EQ(Var("one." + field), value) << field;
     EXPECT_EQ(Var("all.0." + field), value) << field;
