@@ -27,6 +27,9 @@ target_link_libraries(corvane_base PUBLIC corvane_backend_os_posix Threads::Thre
 if(Iconv_FOUND AND NOT Iconv_IS_BUILT_IN)
   target_link_libraries(corvane_base PUBLIC Iconv::Iconv)
 endif()
+# HMAC-SHA1 (libcrypto) and CRC-32 (zlib) for the var tag's digests.
+pkg_check_modules(CORVANE_BASE_LIBS REQUIRED IMPORTED_TARGET libcrypto zlib)
+target_link_libraries(corvane_base PUBLIC PkgConfig::CORVANE_BASE_LIBS)
 # Image decoding and PNG writing (graphics loaders, screenshots).
 pkg_check_modules(CORVANE_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
 target_link_libraries(corvane_graphics PUBLIC PkgConfig::CORVANE_IMAGE_LIBS)

@@ -16,6 +16,7 @@ class CEngineWindowLink : public IEngineWindow {
 
   void SetTitle(const std::string& title) override;
   void ToggleFullScreen() override { mainWindow.ToggleFullScreen(); }
+  bool IsFullScreen() const override { return window.IsFullScreen(); }
   void ShowMessage(const std::string& caption, const std::string& text) override;
 
  private:

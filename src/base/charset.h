@@ -40,6 +40,10 @@ std::string AsciiLower(std::string_view s, int charset);
 // out then holds what could be converted, invalid bytes replaced by '?'.
 bool Cp932ToUtf8(std::string_view in, std::string& out);
 bool Utf8ToCp932(std::string_view in, std::string& out);
+// The converter behind the two above, for any pair of iconv names.
+// inputCharset is the lead-byte rule by which a refused input sequence is
+// skipped. True when anything was replaced by '?'.
+bool ConvertWithReplacement(const char* to, const char* from, int inputCharset, std::string_view in, std::string& out);
 // Converts text in the given game charset to UTF-8 (UTF-8 text is copied).
 std::string GameTextToUtf8(std::string_view in, int charset);
 

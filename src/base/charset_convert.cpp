@@ -93,6 +93,11 @@ bool Convert(const char* to, const char* from, int inputCharset, std::string_vie
 
 }  // namespace
 
+bool ConvertWithReplacement(const char* to, const char* from, int inputCharset, std::string_view in,
+                            std::string& out) {
+  return Convert(to, from, inputCharset, in, out);
+}
+
 bool Cp932ToUtf8(std::string_view in, std::string& out) {
   return Convert("UTF-8", "CP932", kCharsetShiftJis, in, out);
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_format.h"
+
 namespace corvane::os {
 
 // What a path names, after following symbolic links.
@@ -59,6 +61,10 @@ std::string ExecutablePath();
 // A monotonic clock in milliseconds from an arbitrary origin.
 uint64_t MonotonicMilliseconds();
 
+// The local calendar time (the process's time zone) of seconds since the
+// epoch. True when the system cannot represent it.
+bool LocalCalendarTime(int64_t seconds, CCalendarTime& out);
+
 // Sleeps for ms milliseconds, the whole time even when a signal arrives.
 void SleepMilliseconds(uint32_t ms);
 
@@ -88,5 +94,11 @@ struct CSystemFontMatch {
 // ones. Like the Windows font mapper it always settles on some font when
 // any is installed. True when none can be found.
 bool FindSystemFont(const std::string& family, bool bold, bool italic, CSystemFontMatch& out);
+
+// The family names (UTF-8) of the installed scalable fonts that cover
+// Japanese, each once, sorted by byte value; with monospaceOnly only the
+// fixed-pitch ones (CJK faces whose Latin letters are half width count as
+// fixed). True when the font system cannot be asked; names is then empty.
+bool ListJapaneseFontFamilies(bool monospaceOnly, std::vector<std::string>& names);
 
 }  // namespace corvane::os

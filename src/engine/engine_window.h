@@ -12,6 +12,7 @@ class IEngineWindow {
   // title is in the game's character set.
   virtual void SetTitle(const std::string& title) = 0;
   virtual void ToggleFullScreen() = 0;
+  virtual bool IsFullScreen() const = 0;
   // Both texts in the game's character set.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
 };

@@ -84,6 +84,7 @@ class CFakeWindow : public IEngineWindow {
  public:
   void SetTitle(const std::string& value) override { title = value; }
   void ToggleFullScreen() override { ++toggles; }
+  bool IsFullScreen() const override { return toggles % 2 == 1; }
   void ShowMessage(const std::string& caption, const std::string& text) override {
     messages.push_back({caption, text});
   }

@@ -2,6 +2,7 @@
 // map the Windows Japanese face names games use to installed fonts.
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/os_calls.h"
@@ -35,12 +36,64 @@ struct CPattern {
   CPattern& operator=(const CPattern&) = delete;
 };
 
+// fontconfig's configuration is not meant for concurrent callers.
+std::mutex& FontConfigGuard() {
+  static std::mutex guard;
+  return guard;
+}
+
+// Releases an object set and a font set.
+struct CObjectSet {
+  FcObjectSet* p;
+  explicit CObjectSet(FcObjectSet* p) : p(p) {}
+  ~CObjectSet() {
+    if (p) FcObjectSetDestroy(p);
+  }
+  CObjectSet(const CObjectSet&) = delete;
+  CObjectSet& operator=(const CObjectSet&) = delete;
+};
+struct CFontSet {
+  FcFontSet* p;
+  explicit CFontSet(FcFontSet* p) : p(p) {}
+  ~CFontSet() {
+    if (p) FcFontSetDestroy(p);
+  }
+  CFontSet(const CFontSet&) = delete;
+  CFontSet& operator=(const CFontSet&) = delete;
+};
+
 }  // namespace
 
+bool ListJapaneseFontFamilies(bool monospaceOnly, std::vector<std::string>& names) {
+  names.clear();
+  std::lock_guard<std::mutex> lock(FontConfigGuard());
+  FcConfig* config = FontConfig();
+  if (!config) return true;
+  CPattern pattern(FcPatternCreate());
+  if (!pattern.p) return true;
+  FcPatternAddString(pattern.p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddBool(pattern.p, FC_SCALABLE, FcTrue);
+  CObjectSet objects(FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr));
+  if (!objects.p) return true;
+  CFontSet fonts(FcFontList(config, pattern.p, objects.p));
+  if (!fonts.p) return true;
+  for (int i = 0; i < fonts.p->nfont; ++i) {
+    FcPattern* font = fonts.p->fonts[i];
+    if (monospaceOnly) {
+      int spacing = FC_PROPORTIONAL;
+      if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) != FcResultMatch || spacing < FC_DUAL) continue;
+    }
+    FcChar8* family = nullptr;
+    for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &family) == FcResultMatch; ++k)
+      if (family) names.emplace_back(reinterpret_cast<const char*>(family));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return false;
+}
+
 bool FindSystemFont(const std::string& family, bool bold, bool italic, CSystemFontMatch& out) {
-  // fontconfig's configuration is not meant for concurrent callers.
-  static std::mutex guard;
-  std::lock_guard<std::mutex> lock(guard);
+  std::lock_guard<std::mutex> lock(FontConfigGuard());
   FcConfig* config = FontConfig();
   if (!config) return true;
   CPattern pattern(FcPatternCreate());
