@@ -13,10 +13,12 @@ std::string Padded(int32_t value, int width) {
   return text;
 }
 
-// The long token when the format has it, else the short one.
+// The long token when the format has it, else the short one. "Has" follows
+// the same character boundaries as the replacing: a trail byte that reads as
+// 'M' must not hide the short token.
 std::string ReplaceToken(const std::string& format, const char* longToken, const std::string& longValue,
                          const char* shortToken, const std::string& shortValue, int charset) {
-  if (format.find(longToken) != std::string::npos) return ReplaceAll(format, longToken, longValue, charset);
+  if (ContainsOnBoundary(format, longToken, charset)) return ReplaceAll(format, longToken, longValue, charset);
   return ReplaceAll(format, shortToken, shortValue, charset);
 }
 

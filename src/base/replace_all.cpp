@@ -24,4 +24,12 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
+bool ContainsOnBoundary(std::string_view text, std::string_view from, int charset) {
+  if (from.empty()) return false;
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); p < end; p += CharLength(p, end, charset))
+    if (static_cast<size_t>(end - p) >= from.size() && std::string_view(p, from.size()) == from) return true;
+  return false;
+}
+
 }  // namespace corvane

@@ -12,4 +12,8 @@ namespace corvane {
 // replaced part. An empty from changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to, int charset);
 
+// Whether from occurs starting on a character boundary: exactly when
+// ReplaceAll would change something.
+bool ContainsOnBoundary(std::string_view text, std::string_view from, int charset);
+
 }  // namespace corvane

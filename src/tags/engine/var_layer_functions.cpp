@@ -1,6 +1,7 @@
 // var's questions about the layer tree and the sound channels.
 #include "display/corvane_layer.h"
 #include "engine/corvane.h"
+#include "sound/game_sound.h"
 #include "tags/engine/var_functions.h"
 #include "text/font_property.h"
 
@@ -47,15 +48,33 @@ void LayerInfo(CCorvane& engine, const CScriptBlock& b) {
   vars.SetInt(name + ".size", index);
 }
 
-// The sound managers are not part of the engine yet: every channel reads
-// as silent, which is what a game sees when nothing plays.
+// Sound-effect channels are named by their ids; "gain" is the channel's own
+// volume (what s.segain. and the fades set), before the master volume.
 void SoundInfo(CCorvane& engine, const CScriptBlock& b) {
   CCorvaneVariables& vars = engine.Variables();
   const std::string& name = b.Get("name");
-  engine.Log(2, "%s(%d): [var system=\"get_sound_info\"] サウンドの情報はまだ取得できません。",
-             engine.CurrentFile().c_str(), b.line);
-  vars.SetInt(name + ".playing", 0);
-  if (!b.Has("id")) vars.SetInt(name + ".size", 0);
+  CGameSound& sound = engine.Sound();
+  CSoundManager& effects = sound.Effects();
+  if (b.Has("id")) {
+    const int32_t channel = sound.EffectChannel(b.Get("id"));
+    if (channel == 0 || !effects.Has(channel)) {
+      vars.SetInt(name + ".playing", 0);
+      return;
+    }
+    vars.SetInt(name + ".playing", effects.IsPlaying(channel) ? 1 : 0);
+    vars.SetInt(name + ".gain", effects.GetVolume(channel));
+    return;
+  }
+  vars.SetInt(name + ".playing", sound.Music().IsPlaying(sound.MusicChannel()) ? 1 : 0);
+  int32_t k = 0;
+  for (const auto& [id, channel] : sound.EffectIds()) {
+    if (!effects.Has(channel)) continue;
+    const std::string prefix = name + "." + std::to_string(k++);
+    vars.SetString(prefix + ".id", id);
+    vars.SetInt(prefix + ".playing", effects.IsPlaying(channel) ? 1 : 0);
+    vars.SetInt(prefix + ".gain", effects.GetVolume(channel));
+  }
+  vars.SetInt(name + ".size", k);
 }
 
 }  // namespace

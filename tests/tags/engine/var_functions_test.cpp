@@ -57,7 +57,9 @@ struct CCase {
 
 std::string Literal(const char* text) { return text; }
 
-const char kJapanese[] = "日本語のテキスト、ABC①Ⅱ～—";
+// 0x815C is U+2015 in CP932 (U+2014 goes there too, one way only), so the
+// bar is the one that reads back as itself.
+const char kJapanese[] = "日本語のテキスト、ABC①Ⅱ～―";
 // Plain JIS X 0208 only, for the ISO-2022-JP comparison (glibc's converter
 // has none of the Microsoft rows).
 const char kPlainJapanese[] = "漢字とかなABC、カナ。";
@@ -366,7 +368,7 @@ TEST_F(VarFunctionsTest, CharacterReferenceEdges) {
       {"&#xD800;&#65;", fffd + "A"},           // a high surrogate before a non-surrogate
       {"&#;&#x;&#", "&#;&#x;&#"},              // no digits: no reference
       {"&#65601;", "A"},                       // the low 16 bits: 65601 = 0x10041
-      {"&#99999999999999999999999;", "\xE3\x9F\xBF"},  // ...of however long a number (0x37FF)
+      {"&#99999999999999999999999;", "\xEF\xBF\xBF"},  // ...of however long a number (0xFFFF)
       {"&amp;&#x41;", "&amp;A"},
   };
   for (const auto& [source, expected] : cases) {
@@ -417,7 +419,7 @@ TEST_F(VarFunctionsTest, VariablesAndArrays) {
   EXPECT_THAT(log, IsEmpty());
 }
 
-TEST_F(VarFunctionsTest, SoundInfoReadsSilentUntilTheSoundManagersExist) {
+TEST_F(VarFunctionsTest, SoundInfoWithNothingPlaying) {
   Boot();
   Var({{"name", "s"}, {"system", "get_sound_info"}});
   Var({{"name", "c"}, {"system", "get_sound_info"}, {"id", "0"}});

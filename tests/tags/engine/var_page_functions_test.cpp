@@ -29,9 +29,10 @@ bool Contains(const std::vector<std::string>& items, const std::string& item) {
 }
 
 TEST_F(VarPageFunctionsTest, MessageAndBacklogPagesAsLinesOfText) {
-  Play("[font face=IPAGothic size=20]\na,b\n"
+  // Lines that begin with an ASCII letter are line tags, so the text comes as print.
+  Play("[font face=IPAGothic size=20]\n[print data=\"a,b\"]\n"
        "[var name=m system=get_message_tags][var name=mf system=get_message_tags allfont=1]"
-       "[var name=none system=get_message_tags id=nolayer]\n[rp]\nc\n[rp]\n"
+       "[var name=none system=get_message_tags id=nolayer]\n[rp]\n[print data=c]\n[rp]\n"
        "[var name=bs system=get_backlog_size][var name=b0 system=get_backlog_tags page=0]"
        "[var name=bf system=get_backlog_tags page=0 allfont=1][var name=bx system=get_backlog_tags page=2]"
        "[var name=bn system=get_backlog_tags page=-1]"
@@ -39,7 +40,8 @@ TEST_F(VarPageFunctionsTest, MessageAndBacklogPagesAsLinesOfText) {
        5);
   const std::vector<std::string> page = Array("m");
   EXPECT_TRUE(Contains(page, "print,data,a\\,b")) << ::testing::PrintToString(page);
-  for (const std::string& line : page) EXPECT_NE(line.rfind("font,", 0), 0u) << "fonts only with allfont: " << line;
+  // The font tag is one of the page's recorded tags; the font stack comes only with allfont.
+  EXPECT_EQ(page.front(), "font,face,IPAGothic,size,20");
   const std::vector<std::string> withFonts = Array("mf");
   ASSERT_GT(withFonts.size(), page.size());
   EXPECT_EQ(withFonts.front().rfind("font,", 0), 0u) << withFonts.front();
@@ -59,7 +61,8 @@ TEST_F(VarPageFunctionsTest, MessageAndBacklogPagesAsLinesOfText) {
 using VarLayerInfoTest = LayerTagsTest;
 
 TEST_F(VarLayerInfoTest, OneLayerAndTheWholeTree) {
-  Boot("[lyc id=bg file=pad][lyc id=bg.face file=sprite]"
+  // An image layer has no children: bg is the group its child makes.
+  Boot("[lyc id=bg.face file=sprite]"
        "[lyprop id=bg left=4 top=-5 xscale=150 yscale=50 alpha=128 visible=0 rotate=30 layermode=add]"
        "[var name=one system=get_layer_info id=bg][var name=gone system=get_layer_info id=nothing]"
        "[var name=all system=get_layer_info][var name=map system=get_layer_info style=map]\n[stop]\n");

@@ -12,7 +12,8 @@ namespace corvane::testing {
 inline std::string ToolOutput(const std::string& command, const std::string& input = std::string()) {
   CTempFolder folder;
   folder.Write("in", input);
-  std::string line = command + " < '" + folder.Path() + "/in'";
+  // The whole line reads the file, not only the last command of a pipeline.
+  std::string line = "( " + command + " ) < '" + folder.Path() + "/in'";
   std::string out;
   if (FILE* pipe = popen(line.c_str(), "r")) {
     char buffer[4096];

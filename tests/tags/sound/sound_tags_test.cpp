@@ -168,5 +168,23 @@ TEST_F(SoundTagsTest, ResetStopsEverything) {
   TweenFrames(60);
 }
 
+// var system=get_sound_info reads the channels the tags made: the music,
+// each effect id with its own gain, and an id whose effect ended or never was.
+TEST_F(SoundTagsTest, SoundInfoReadsTheChannels) {
+  Boot("[splay file=long12][seplay id=a file=stereo16][var name=s.segain.b data=500]"
+       "[seplay id=b file=long12 loop=1]\n[wait time=100]\n"
+       "[var name=i system=get_sound_info][var name=ia system=get_sound_info id=a]"
+       "[var name=ib system=get_sound_info id=b][var name=in system=get_sound_info id=none]\n"
+       "[sstop][wait time=1000]\n"
+       "[var name=j system=get_sound_info][var name=ja system=get_sound_info id=a]\n[stop]\n");
+  TweenFrames(90);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"i.playing", "1"}, {"i.size", "2"},      {"i.0.id", "a"},    {"i.0.playing", "1"}, {"i.0.gain", "1000"},
+      {"i.1.id", "b"},    {"i.1.playing", "1"}, {"i.1.gain", "500"}, {"ia.playing", "1"}, {"ia.gain", "1000"},
+      {"ib.playing", "1"}, {"ib.gain", "500"},  {"in.playing", "0"}, {"in.gain", ""},     {"j.playing", "0"},
+      {"j.size", "1"},    {"j.0.id", "b"},      {"ja.playing", "0"}, {"ja.gain", ""}};
+  for (const auto& [name, value] : expected) EXPECT_EQ(Var(name), value) << name;
+}
+
 }  // namespace
 }  // namespace corvane
