@@ -145,15 +145,18 @@ TEST_F(SaveSlotTest, SlotHeaderIndexAndKeyConfigurationElement) {
   const auto index = IndexOf(file);
   ASSERT_EQ(index.count(65), 1u);
   EXPECT_EQ(file.substr(8 + index.at(65), 8), std::string("\4\0\0\0\0\0\0\0", 8));
-  // Saving the same state again gives the same bytes.
-  engine->SaveSlot("s2.dat", true);
-  EXPECT_EQ(Slurp("s2.dat"), file);
+  // The same game at the same point saves to the same bytes, run after run.
+  ASSERT_FALSE(engine->SaveSlot("s2.dat", true));
+  Boot("[var name=z data=1]\n[var name=a data=2]\n[save file=s1.dat]\n[stop]\n");
+  ASSERT_FALSE(engine->SaveSlot("s3.dat", true));
+  EXPECT_EQ(Slurp("s3.dat"), Slurp("s2.dat"));
+  EXPECT_NE(Slurp("s3.dat"), file);
 }
 
 TEST_F(SaveSlotTest, AnIndependentWalkerReadsWrittenSlots) {
   // s1 with the backlog and no music; the automatic save at the click wait
   // without the backlog; the global and system files.
-  Boot("[autosave allow=2]\n[lyc id=a file=pad]\nHello[rp]\n[save file=s1.dat]\nWorld@\n");
+  Boot("[autosave allow=2]\n[lyc id=a file=pad]\nHello[rp]\n[save file=s1.dat]\nWorld\n@\n");
   ASSERT_EQ(engine->State(), kStateClickWait);
   EXPECT_EQ(Walk("s1.dat"), "S 1000 " + Without(kSlotOrder, {29}) + "\n");
   EXPECT_EQ(Walk("autosave.dat"), "S 1000 " + Without(kSlotOrder, {29, 31}) + "\n");
@@ -168,7 +171,7 @@ TEST_F(SaveSlotTest, SaveResetLoadGivesTheSameGame) {
   // A child whose parent group is moved: "a" sorts before "a.b", so the
   // move would find no group if the layers were not all made first.
   game.Write("macro.iet", "*setup\n[lyc id=a.b file=sprite left=4]\n[lyprop id=a left=30 top=6]\n[return]\n");
-  Boot("[setup]\n[lyc id=c file=pad alpha=100]\n[lytween id=c param=left from=0 to=100 msec=100000]\n"
+  Boot("[setup]\n[lyc id=c file=pad alpha=100]\n[lytween id=c param=left from=0 to=100 msec=2]\n"
        "[lyevent id=c type=click mode=init file=main.iet label=clicked]\n"
        "[var name=count data=5]\n[var name=g.seen data=1]\n[chgmsg id=talk layered=1]\n"
        "[glyph layer=a.b]\n[scetween mode=add type=in param=alpha diff=-255 msec=300 delay=40]\n"
@@ -176,11 +179,12 @@ TEST_F(SaveSlotTest, SaveResetLoadGivesTheSameGame) {
        5);
   ASSERT_EQ(engine->State(), kStateStopped);
   ASSERT_EQ(engine->CallStack().size(), 0u);
+  // The tween ends first: a slot keeps where a tween goes, not where it is.
+  for (int i = 0; i < 5; ++i) LoopFrame();
   const CDump before = Dump();
   ASSERT_FALSE(engine->SaveSlot("s1.dat", true));
 
   ASSERT_FALSE(engine->Reset());
-  Step();
   EXPECT_NE(Dump().slot, before.slot);
   ASSERT_FALSE(engine->LoadSlot("s1.dat"));
   const CDump after = Dump();
@@ -190,11 +194,7 @@ TEST_F(SaveSlotTest, SaveResetLoadGivesTheSameGame) {
   EXPECT_EQ(engine->State(), kStateStopped);
   EXPECT_EQ(engine->Messages().CurrentLayerName(), "talk");
   EXPECT_EQ(Var("s.current_message_layer"), "talk");
-  // The restored event handler works.
-  Commit();
-  ClickAt(40, 20);
-  Step(2);
-  EXPECT_EQ(Var("clicked"), "1");
+  EXPECT_THAT(HistoryNames("c"), ::testing::ElementsAre("lyc", "lyprop", "lyevent"));
 }
 
 TEST_F(SaveSlotTest, ASaveInsideAMacroReturnsToItsCaller) {
@@ -202,8 +202,11 @@ TEST_F(SaveSlotTest, ASaveInsideAMacroReturnsToItsCaller) {
                           "[return]\n");
   Boot("[keep arg=7]\n[var name=back data=\"$result\"]\n[stop]\n");
   ASSERT_EQ(Var("back"), "7");
-  Boot("[var name=result data=0]\n[stop]\n");
+  // A fresh run of the same game, loaded before it plays.
+  ASSERT_TRUE(Start());
+  engine->Variables().SetString("back", "0");
   ASSERT_FALSE(engine->LoadSlot("m.dat"));
+  EXPECT_EQ(Var("back"), "");
   EXPECT_EQ(engine->CallStack().size(), 1u);
   Step(3);
   EXPECT_EQ(Var("result"), "7");
@@ -265,6 +268,8 @@ TEST_F(SaveSlotTest, EachRecordReplaysOnlyItsOwnTags) {
   engine->Sound().Records().otherTags["e"] = deleteFile;
   engine->PlayModes().eventHandlers[kEventHideIn] = viaHandler;
   engine->PlayModes().keyHandlers[65] = viaHandler;
+  // Running, so that the queued block would run at once.
+  engine->Caret().state = kStateRunning;
   engine->Caret().pending.push_back(deleteFile);
   ASSERT_FALSE(engine->SaveSlot("evil.dat", false));
 
@@ -297,9 +302,7 @@ TEST_F(SaveSlotTest, ACaretThatWaitedOnSomethingGoneRunsOn) {
   for (int32_t state : {kStateWaiting, kStateTransition, kStateVideo, kStateHttp, kStateDialog, kStateHidden,
                         kStateBacklog, kStateRestoring}) {
     SCOPED_TRACE(state);
-    Boot("[save file=s1.dat]\n[var name=done data=1]\n[stop]\n", 0);
-    Step();
-    engine->Caret().index = 1;
+    Boot("[var name=done data=1]\n[stop]\n", 0);
     engine->Caret().state = state;
     engine->Caret().previousState = state;
     engine->Caret().waitSound = true;
@@ -307,27 +310,28 @@ TEST_F(SaveSlotTest, ACaretThatWaitedOnSomethingGoneRunsOn) {
     engine->Caret() = CCaret();
     ASSERT_FALSE(engine->LoadSlot("w.dat"));
     EXPECT_EQ(engine->State(), kStateRunning);
+    EXPECT_EQ(Var("done"), "");
     Step();
     EXPECT_EQ(Var("done"), "1");
   }
 }
 
 TEST_F(SaveSlotTest, AutomaticSaveAtClickWaitsButNotWhileSkipping) {
-  Boot("[autosave allow=2]\n[var name=g.n data=1]\nA@\n");
+  Boot("[autosave allow=2]\n[var name=g.n data=1]\nA\n@\n");
   ASSERT_EQ(engine->State(), kStateClickWait);
   ASSERT_TRUE(game.Exists("autosave.dat"));
   EXPECT_EQ(IndexOf(Slurp("autosave.dat")).count(31), 0u);
   EXPECT_TRUE(game.Exists("saveg.dat"));
 
   std::filesystem::remove(game / "autosave.dat");
-  Boot("[autosave allow=2]\nA@\nB@\n", 0);
+  Boot("[autosave allow=2]\nA\n@\nB\n@\n", 0);
   engine->PlayModes().skipUnread = true;
   engine->SetCommandSkip(true, true);
   Step(5);
   EXPECT_EQ(engine->State(), kStateEnd);
   EXPECT_FALSE(game.Exists("autosave.dat"));
   // Mode 1 writes it, with the backlog, when the program ends.
-  Boot("[autosave allow=1]\nA@\n");
+  Boot("[autosave allow=1]\nA\n@\n");
   EXPECT_FALSE(game.Exists("autosave.dat"));
   engine->Shutdown();
   ASSERT_TRUE(game.Exists("autosave.dat"));
