@@ -331,7 +331,8 @@ TEST(SaveStream, KillingTheProgramNeverLeavesABrokenSlot) {
 }
 
 // S saves the demo in the middle of its choice scene; a new run that presses
-// L while it is still on the stage goes on from the saved scene.
+// L at the bell, which waits for clicks and keys, goes on from the saved
+// scene.
 TEST(DemoGame, SavesOnAKeyAndANewRunLoadsIt) {
   CTempFolder work;
   auto run = [&](const std::string& input, int frames) {
@@ -348,9 +349,9 @@ TEST(DemoGame, SavesOnAKeyAndANewRunLoadsIt) {
   };
   const std::string saved = run("420 key S\n", 425);
   ASSERT_TRUE(fs::exists(fs::path(work / "save") / "demo1.dat"));
-  const std::string unloaded = run("", 40);
+  const std::string unloaded = run("", 310);
   EXPECT_NE(saved, unloaded);
-  EXPECT_EQ(run("10 key L\n20 key L\n30 key L\n", 40), saved);
+  EXPECT_EQ(run("290 key L\n300 key L\n", 310), saved);
 }
 
 // The demo plays without tracing to the terminal: nothing on standard error.
