@@ -206,6 +206,9 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   const int32_t resumeState = caret.state;
   const int32_t resumePrevious = caret.previousState;
   caret.state = kStateRestoring;
+  // A replayed page that no longer fits (other fonts now) would queue a new
+  // page on the caret: the replay leaves the saved queue as it was.
+  const std::deque<CScriptBlock> queued = caret.pending;
 
   // 7. Layered message layers.
   for (const std::string& name : layered) {
@@ -222,8 +225,8 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   }
   // 9. Settings carried into the pages; they work on the current layer.
   for (const auto& [layer, block] : pageSettings) {
-    messages->Page(layer).pageSetting = block;
     if (!IsReplayable(EReplayRecord::kSetting, block)) continue;
+    messages->Page(layer).pageSetting = block;
     messages->Select(layer);
     messages->SetCurrent(layer);
     ReplayBlock(block);
@@ -253,6 +256,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   // another, whatever order the paths sort in.
   for (auto& [path, blocks] : layers)
     std::erase_if(blocks, [](const CScriptBlock& block) { return !IsReplayable(EReplayRecord::kLayer, block); });
+  std::erase_if(layers, [](const auto& entry) { return entry.second.empty(); });
   auto creates = [](const CScriptBlock& block) {
     return block.name == "lyc" || (block.name == "anime" && block.Get("mode") == "init");
   };
@@ -283,6 +287,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   sound->Records() = records;
 
   // 15. The state the caret held.
+  caret.pending = queued;
   caret.state = resumeState;
   caret.previousState = resumePrevious;
 }
