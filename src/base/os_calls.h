@@ -58,6 +58,11 @@ std::string CurrentFolder();
 // The absolute path of the running program; empty when it cannot be read.
 std::string ExecutablePath();
 
+// This process's id, as temporary file names carry it.
+int64_t CurrentProcessId();
+// Whether a process with that id is running (another user's counts).
+bool ProcessExists(int64_t pid);
+
 // A monotonic clock in milliseconds from an arbitrary origin.
 uint64_t MonotonicMilliseconds();
 

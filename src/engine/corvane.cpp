@@ -230,7 +230,22 @@ void CCorvane::EndConditionWait() {
   SetState(kStateRunning);
 }
 
-void CCorvane::Shutdown() { saveFiles.SaveSystemData(*variables, readMarks, true); }
+void CCorvane::Shutdown() {
+  if (autoSaveMode != 0 && messages) {
+    // Whatever the game was waiting on ends with the program: the save
+    // resumes where the script would have gone on. Blocks still queued on
+    // the caret are saved with it and run after loading.
+    const int32_t state = caret.state;
+    if (state != kStateRunning && state != kStateClickWait && state != kStateStopped && state != kStateEnd) {
+      caret.state = caret.previousState == kStateClickWait || caret.previousState == kStateStopped
+                        ? caret.previousState
+                        : kStateRunning;
+    }
+    SaveSlot("autosave.dat", true);
+    caret.state = state;
+  }
+  saveFiles.SaveSystemData(*variables, readMarks, true);
+}
 
 void CCorvane::StepLoop() {
   for (;;) {
@@ -426,8 +441,10 @@ void CCorvane::SetState(int32_t state) {
   if (caret.state == kStateRestoring) return;
   caret.previousState = caret.state;
   caret.state = state;
-  if ((state == kStateClickWait || state == kStateStopped) && !IsSkipping())
+  if ((state == kStateClickWait || state == kStateStopped) && !IsSkipping()) {
     saveFiles.SaveSystemData(*variables, readMarks, false);
+    if (autoSaveMode == 2) SaveSlot("autosave.dat", false);
+  }
   // The end of the script leaves the saves to Shutdown, which the program
   // calls after the frame the script ends in: writing and syncing them here
   // would hold that frame back.

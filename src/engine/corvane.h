@@ -59,6 +59,10 @@ class CCorvane {
 
   // ---- dispatch ----
   void ExecuteBlock(CScriptBlock block, bool internal);
+  // Runs a recorded block again: its handler only (never a macro), without
+  // substitution, tracing or the Lua tag filter, with the internal flag set
+  // so that it does not record itself again.
+  void ReplayBlock(CScriptBlock block);
   bool LoadScript(std::string& name);
 
   // ---- control flow (true on failure) ----
@@ -95,6 +99,21 @@ class CCorvane {
   // Music, effects and voices: the managers are made anew at each reset;
   // the mixer and the output the runner gives it last the whole run.
   CGameSound& Sound() { return *sound; }
+
+  // ---- saves ----
+  // The whole interpreter state as a slot image; the backlog only when
+  // withBacklog. Maps and sets go out in key order, so the same state
+  // always gives the same bytes.
+  void WriteSlot(CSerializer& serializer, bool withBacklog);
+  // Writes a slot file to the save folder; true on failure (logged, and
+  // the file there before is kept).
+  bool SaveSlot(const std::string& name, bool withBacklog);
+  // Reads a slot file and rebuilds the game from it. True, with the game
+  // left as it was, when the file is missing, short, foreign or of another
+  // kind.
+  bool LoadSlot(const std::string& name);
+  // Resets the engine and rebuilds the game from a loaded slot image.
+  void RestoreSlot(CSerializer& serializer);
 
   // ---- logging ----
   // Level-1 messages begin "%s(%d): " with the current file and the line.

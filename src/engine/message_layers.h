@@ -102,9 +102,13 @@ class CMessageLayers : public IMessageLayerState {
 
   // ---- glyphs ----
   CGlyphInfo& Glyph(const std::string& name) { return glyphs[name]; }
+  std::map<std::string, CGlyphInfo>& Glyphs() { return glyphs; }
 
   // ---- page records ----
   CPageRecord& Page(const std::string& name) { return pages[name]; }
+  std::map<std::string, CPageRecord>& Pages() { return pages; }
+  // Every layer's recipe lists by layer name, then type.
+  std::map<std::string, std::map<std::string, CTweenList>>& AllRecipes() { return recipes; }
   // Appends a block to the current layer's page record.
   void Record(const CScriptBlock& block) { pages[current].tags.push_back(block); }
 

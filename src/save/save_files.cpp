@@ -6,6 +6,7 @@
 #include "base/file_system.h"
 #include "base/path.h"
 #include "base/serializer.h"
+#include "save/stale_temporaries.h"
 #include "vars/corvane_variables.h"
 
 namespace corvane {
@@ -20,12 +21,23 @@ bool ParseSaveHeader(const std::string& bytes, char& kind, int32_t& version) {
   return version / 100 != 10;
 }
 
+std::string CSaveFiles::FolderPath() const { return folder.empty() ? GameDataFolder() : folder; }
+
 std::string CSaveFiles::PathOf(const std::string& name) const {
   if (IsAbsolutePath(name)) return name;
-  return NativePathForWriting(folder.empty() ? GameDataFolder() : folder, name);
+  return NativePathForWriting(FolderPath(), name);
+}
+
+void CSaveFiles::SweepFolder() {
+  const std::string path = FolderPath();
+  if (swept && path == sweptFolder) return;
+  swept = true;
+  sweptFolder = path;
+  RemoveStaleTemporaries(path);
 }
 
 bool CSaveFiles::WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill) {
+  SweepFolder();
   // The hook may still change what is saved.
   if (beforeWrite) beforeWrite(name);
   CSerializer serializer;
@@ -57,9 +69,10 @@ void CSaveFiles::SaveSystemData(CCorvaneVariables& variables, const ReadMarks& m
 }
 
 bool CSaveFiles::ReadSaveFile(const std::string& name, std::string& bytes, char& kind, int32_t& version) {
+  SweepFolder();
   CFile file;
   std::string path = IsAbsolutePath(name) ? name : "";
-  if (path.empty() && ResolveExistingPath(folder.empty() ? GameDataFolder() : folder, name, path)) return true;
+  if (path.empty() && ResolveExistingPath(FolderPath(), name, path)) return true;
   if (file.Open(path)) return true;
   bool failed = file.ReadAll(bytes);
   file.Close();

@@ -59,11 +59,17 @@ class CSaveFiles {
 
  private:
   std::string PathOf(const std::string& name) const;
+  std::string FolderPath() const;
+  // The first use of a save folder removes what killed writes left there.
+  void SweepFolder();
   std::string folder;
   FailureReporter onWriteFailure;
   FileHook beforeWrite;
   FileHook afterLoad;
   int32_t loadedVersion = 0;
+  // The folder swept last (a reset may move the save folder).
+  std::string sweptFolder;
+  bool swept = false;
 };
 
 }  // namespace corvane

@@ -14,7 +14,7 @@ const char* const kTagsToCome[] = {
     // video
     "video",
     // saves, Lua, network, debugging, widgets
-    "save", "load", "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
+    "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
     "debugreload", "callnative", "ime", "dialog", "slider", "uidel",
 };
 

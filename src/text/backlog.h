@@ -31,7 +31,7 @@ class IBacklogVoiceLinks {
   virtual void EndVoiceLink(CTextRenderer& renderer) = 0;
 };
 
-class CBackLog {
+class CBackLog : public ISerializable {
  public:
   using CFontList = std::deque<CFontProperty>;
   using CPage = std::vector<CScriptBlock>;
@@ -66,6 +66,13 @@ class CBackLog {
   const CPage& PageTags(size_t index) const { return pages.at(index); }
   const CFontList& PageFonts(size_t index) const { return pageFonts.at(index); }
   void SetVoiceLinks(std::shared_ptr<IBacklogVoiceLinks> links) { voiceLinks = std::move(links); }
+
+  // Elements: 1 the font lists, 2 the pages, 3-6 the page-turn recipes
+  // (down in, down out, up in, up out). Reading closes the view; pages whose
+  // two lists disagree in length are dropped from the front, and only the
+  // newest kMaxPages are kept. Each read page restores the default font.
+  void Serialize(CSerializer& serializer) const override;
+  void Deserialize(CSerializer& serializer) override;
 
  private:
   void Replay(CTextRenderer& target);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -25,9 +26,13 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/help_text.h"
+#include "base/serializer.h"
+#include "save/save_files.h"
+#include "vars/corvane_variables.h"
 #include "base/file.h"
 #include "graphics/png.h"
 #include "render/software_surface.h"
@@ -274,6 +279,79 @@ TEST(DemoGame, LuaModuleCountsFramesAndFiltersATag) {
       EXPECT_NE(std::find(dump.begin(), dump.end(), line), dump.end()) << line;
     std::filesystem::remove_all(work / "save");
   }
+}
+
+// The program killed at random moments while it saves at every click wait
+// never leaves a slot that does not load: each write goes to a temporary
+// file that is renamed only when complete. The temporaries that kills leave
+// are removed by the next run.
+TEST(SaveStream, KillingTheProgramNeverLeavesABrokenSlot) {
+  CTempFolder work;
+  const fs::path game = fs::path(CORVANE_GAMES_DIR) / "save_stream";
+  const fs::path slot = fs::path(work.Path()) / "save" / "autosave.dat";
+  const std::vector<std::string> argv = {CORVANE_BINARY, "-headless", "-game", game.string(), "-frames", "1000000",
+                                         "-input", (game / "input.txt").string(), "-savedir", work / "save"};
+  int found = 0;
+  for (int round = 0; round < 16; ++round) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Spread over start-up and the stream: 60 to 285 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60 + (round * 97) % 240));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!fs::exists(slot)) continue;
+    ++found;
+    const std::string bytes = ReadFile(slot);
+    char kind = 0;
+    int32_t version = 0;
+    ASSERT_FALSE(ParseSaveHeader(bytes, kind, version)) << "round " << round;
+    EXPECT_EQ(kind, kSaveKindSlot);
+    CSerializer image;
+    ASSERT_FALSE(image.Load(reinterpret_cast<const uint8_t*>(bytes.data()) + 8, bytes.size() - 8));
+    CCorvaneVariables variables;
+    ASSERT_FALSE(image.Read(30, variables)) << "round " << round;
+    EXPECT_NE(variables.GetString("n"), "") << "round " << round;
+  }
+  EXPECT_GT(found, 0);
+  // A clean run sweeps what the kills left.
+  ASSERT_EQ(Spawn({CORVANE_BINARY, "-headless", "-game", game.string(), "-frames", "5", "-savedir", work / "save"},
+                  work / "out.txt", work / "err.txt"),
+            0);
+  for (const auto& entry : fs::directory_iterator(work / "save"))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// S saves the demo in the middle of its choice scene; a new run that presses
+// L at the bell, which waits for clicks and keys, goes on from the saved
+// scene.
+TEST(DemoGame, SavesOnAKeyAndANewRunLoadsIt) {
+  CTempFolder work;
+  auto run = [&](const std::string& input, int frames) {
+    WriteInput(work / "input.txt", input);
+    int status = Spawn({CORVANE_BINARY, "-headless", "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo",
+                        "-frames", std::to_string(frames), "-input", work / "input.txt", "-savedir", work / "save",
+                        "-dumpvars", work / "vars.txt"},
+                       work / "out.txt", work / "err.txt");
+    EXPECT_EQ(status, 0) << ReadFile(work / "err.txt");
+    std::string scene;
+    for (const std::string& line : Lines(ReadFile(work / "vars.txt")))
+      if (line.rfind("scene=", 0) == 0) scene = line.substr(6);
+    return scene;
+  };
+  const std::string saved = run("420 key S\n", 425);
+  ASSERT_TRUE(fs::exists(fs::path(work / "save") / "demo1.dat"));
+  const std::string unloaded = run("", 310);
+  EXPECT_NE(saved, unloaded);
+  EXPECT_EQ(run("290 key L\n300 key L\n", 310), saved);
 }
 
 // The demo plays without tracing to the terminal: nothing on standard error.
