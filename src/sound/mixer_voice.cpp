@@ -22,13 +22,6 @@ inline void Fetch(const uint8_t* p, int32_t& left, int32_t& right) {
 // kUnityGain the sample comes out unchanged.
 inline int32_t Scale(int32_t sample, int32_t gain) { return (sample * gain + 0x8000) >> 16; }
 
-// Output frames per block of the converting path, and the largest step
-// (source frames per output frame, in 1/2^32) it takes: the scratch holds
-// the source frames of one block. Steeper conversions go frame by frame.
-constexpr uint64_t kBlockFrames = 256;
-constexpr uint64_t kMaxBlockStep = uint64_t{8} << 32;
-constexpr uint64_t kScratchFrames = kBlockFrames * 8 + 2;
-
 template <int Bits, int Channels>
 size_t MixFormat(CMixerVoice& voice, uint32_t outputRate, int32_t* acc, size_t frames) {
   constexpr size_t kBlock = static_cast<size_t>(Channels) * (Bits / 8);
@@ -60,59 +53,9 @@ size_t MixFormat(CMixerVoice& voice, uint32_t outputRate, int32_t* acc, size_t f
       played += run;
     }
   } else {
-    const uint64_t step = (static_cast<uint64_t>(voice.format.rate) << 32) / outputRate;
-    // Blocks: while every source frame a block needs (the one at the cursor
-    // and the next, for each output frame) is written, the source is first
-    // turned into 32-bit stereo in one pass, then interpolated in a loop
-    // with no per-frame format, ring or limit tests. Same arithmetic as the
-    // frame-by-frame loop below, so the same samples come out.
-    if (step <= kMaxBlockStep) {
-      int32_t scratch[2 * kScratchFrames];
-      while (done < frames) {
-        uint64_t n = std::min<uint64_t>(frames - done, kBlockFrames);
-        // The source frame under the last output frame, counted from played.
-        uint64_t last = (phase + (n - 1) * step) >> 32;
-        if (played + last + 1 >= limit) {
-          // Near what is written: only as many output frames as fit.
-          if (limit - played < 2) break;
-          uint64_t room = limit - played - 2;  // the last frame with a next one
-          uint64_t fit = ((room << 32) + 0xFFFFFFFFull - phase) / step;
-          // ((room << 32) | 0xFFFFFFFF) - phase, over step, is the last k
-          // whose frame is at most room, so fit + 1 frames fit.
-          n = std::min(n, fit + 1);
-          if (n == 0) break;
-          last = (phase + (n - 1) * step) >> 32;
-        }
-        const uint64_t span = last + 2;
-        uint64_t index = played % ringFrames;
-        for (uint64_t f = 0; f < span;) {
-          uint64_t run = std::min<uint64_t>(span - f, ringFrames - index);
-          const uint8_t* p = ring + index * kBlock;
-          int32_t* to = scratch + 2 * f;
-          for (uint64_t i = 0; i < run; ++i, p += kBlock) Fetch<Bits, Channels>(p, to[2 * i], to[2 * i + 1]);
-          f += run;
-          index += run;
-          if (index == ringFrames) index = 0;
-        }
-        int32_t* out = acc + done * 2;
-        uint64_t position = phase;
-        for (uint64_t k = 0; k < n; ++k, position += step) {
-          const int32_t* at = scratch + 2 * (position >> 32);
-          const int64_t fraction = static_cast<uint32_t>(position);
-          int32_t left = at[0] + static_cast<int32_t>((static_cast<int64_t>(at[2] - at[0]) * fraction) >> 32);
-          int32_t right = at[1] + static_cast<int32_t>((static_cast<int64_t>(at[3] - at[1]) * fraction) >> 32);
-          out[2 * k] += Scale(left, gain);
-          out[2 * k + 1] += Scale(right, gain);
-        }
-        played += position >> 32;
-        phase = static_cast<uint32_t>(position);
-        done += n;
-      }
-    }
-    // Linear interpolation between the frame at the cursor and the next one,
-    // frame by frame, for what the blocks left: the last frames before what
-    // is written, and the end of the sound, where the cursor holds its value.
+    // Linear interpolation between the frame at the cursor and the next one.
     // Ring indices are stepped rather than divided out for every frame.
+    const uint64_t step = (static_cast<uint64_t>(voice.format.rate) << 32) / outputRate;
     uint64_t index = played % ringFrames;
     while (done < frames && played < limit) {
       int32_t left0;
