@@ -37,7 +37,10 @@ void CSoundWorker::Wait(uint64_t ticket) {
 
 void CSoundWorker::WaitIdle() {
   std::unique_lock<std::mutex> lock(mutex);
-  finished.wait(lock, [&] { return done >= posted; });
+  // Not "until nothing is queued": another thread posting all the while
+  // would keep that from ever being true.
+  const uint64_t target = posted;
+  finished.wait(lock, [&] { return done >= target; });
 }
 
 void CSoundWorker::Run() {
