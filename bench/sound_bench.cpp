@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <vorbis/vorbisfile.h>
@@ -150,8 +151,11 @@ void MixThirtyTwoVoices(benchmark::State& state) {
 BENCHMARK(MixThirtyTwoVoices)->Arg(0)->Arg(1);
 
 // One stream player on the Vorbis file, played frame by frame for 60 s of
-// sound at 60 frames per second: the worst and the mean Update.
+// sound at 60 frames per second: the worst and the mean Update. Argument 0:
+// the player decodes in Update, on the frame thread; 1: on the sound
+// worker, with a mixer that, like a device's, never waits for it.
 void StreamUpdateWorstCase(benchmark::State& state) {
+  const bool onWorker = state.range(0) == 1;
   auto bytes = MusicFile();
   if (bytes->empty()) return state.SkipWithError("sox or oggenc is missing");
   double worst = 0;
@@ -164,6 +168,10 @@ void StreamUpdateWorstCase(benchmark::State& state) {
     if (vorbis->Open(file)) return state.SkipWithError("CVorbis refused the file");
     auto clock = std::make_shared<CFixedStepClock>();
     auto mixer = std::make_shared<CSoundMixer>();
+    if (onWorker) {
+      mixer->EnableWorker();
+      mixer->SetWaitForWorker(false);
+    }
     CVirtualAudioOutput output(clock);
     std::string error;
     output.Open(mixer, error);
@@ -180,6 +188,8 @@ void StreamUpdateWorstCase(benchmark::State& state) {
       times.push_back(us);
       sum += us;
       ++updates;
+      // The rest of a frame (the worker catches up in it).
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   }
   state.counters["worst_update_us"] = worst;
@@ -189,13 +199,18 @@ void StreamUpdateWorstCase(benchmark::State& state) {
   state.counters["p999_update_us"] = times.empty() ? 0 : times[times.size() * 999 / 1000];
   state.counters["mean_update_us"] = updates ? sum / static_cast<double>(updates) : 0;
 }
-BENCHMARK(StreamUpdateWorstCase)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamUpdateWorstCase)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The sound part of an engine frame (the tweens, then the output's mix and
 // both managers' refills) while two 30 s Vorbis tracks cross-fade over 4 s,
 // again and again: the worst frame over 60 s of play. Each cross-fade opens
-// a new stream, whose first fill decodes a whole ring.
+// a new stream: its file is read, its decoder set up and its first second
+// decoded. Argument 0: all of that and every refill on the frame thread, as
+// a game did before the sound worker; 1: on the worker, with a mixer that
+// never waits for it, as a device's output mixes (the frame thread then
+// only looks for the file and hands over requests).
 void CrossFadeFrameWorstCase(benchmark::State& state) {
+  const bool onWorker = state.range(0) == 1;
   auto bytes = MusicFile();
   if (bytes->empty()) return state.SkipWithError("sox or oggenc is missing");
   auto files = std::make_shared<CMemoryFileFactory>();
@@ -208,7 +223,8 @@ void CrossFadeFrameWorstCase(benchmark::State& state) {
   for (auto _ : state) {
     CTweenRegistry::Instance().DeleteAllTweens();
     auto clock = std::make_shared<CFixedStepClock>();
-    CGameSound sound(MakeStandardSoundLoaders(files), std::make_shared<CSoundMixer>());
+    CGameSound sound(MakeStandardSoundLoaders(files), std::make_shared<CSoundMixer>(), onWorker);
+    sound.Mixer()->SetWaitForWorker(false);
     auto output = std::make_unique<CVirtualAudioOutput>(clock);
     std::string error;
     output->Open(sound.Mixer(), error);
@@ -226,6 +242,7 @@ void CrossFadeFrameWorstCase(benchmark::State& state) {
       sum += us;
       ++frames;
       times.push_back(us);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   }
   CTweenRegistry::Instance().DeleteAllTweens();
@@ -234,6 +251,6 @@ void CrossFadeFrameWorstCase(benchmark::State& state) {
   state.counters["mean_frame_us"] = frames ? sum / frames : 0;
   state.counters["p999_frame_us"] = times.empty() ? 0 : times[times.size() * 999 / 1000];
 }
-BENCHMARK(CrossFadeFrameWorstCase)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrossFadeFrameWorstCase)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 namespace corvane {
 
-CGameSound::CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer)
+CGameSound::CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer,
+                       bool decodeOnWorker)
     : loaders(std::move(loaders)), mixer(mixer ? std::move(mixer) : std::make_shared<CSoundMixer>()) {
+  if (decodeOnWorker) this->mixer->EnableWorker();
   MakeManagers();
 }
 

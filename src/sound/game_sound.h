@@ -33,7 +33,10 @@ class CGameSound {
   // The gain of an effect id, when the game set one (s.segain.<id>).
   using GainLookup = std::function<bool(const std::string& id, int32_t& gain)>;
 
-  CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer);
+  // With decodeOnWorker the mixer's worker reads and decodes the sounds;
+  // without, the frame thread does (for comparing the two).
+  CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer,
+             bool decodeOnWorker = true);
   ~CGameSound();
   CGameSound(const CGameSound&) = delete;
   CGameSound& operator=(const CGameSound&) = delete;

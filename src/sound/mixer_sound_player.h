@@ -29,7 +29,8 @@ inline constexpr uint64_t kMaxEffectBytes = uint64_t{64} << 20;
 
 class CMixerSoundPlayer : public ISoundPlayer {
  public:
-  explicit CMixerSoundPlayer(std::shared_ptr<CSoundMixer> mixer) : mixer(std::move(mixer)) {}
+  explicit CMixerSoundPlayer(std::shared_ptr<CSoundMixer> mixer)
+      : mixer(std::move(mixer)), stream(std::make_shared<CStream>()) {}
   ~CMixerSoundPlayer() override { Close(); }
   CMixerSoundPlayer(const CMixerSoundPlayer&) = delete;
   CMixerSoundPlayer& operator=(const CMixerSoundPlayer&) = delete;
@@ -39,6 +40,13 @@ class CMixerSoundPlayer : public ISoundPlayer {
   }
   // bufferMs is the length of one half of a stream's ring.
   bool OpenWithBuffer(std::shared_ptr<ISound> sound, bool isEffect, uint32_t bufferMs);
+  // With the mixer's worker, only the look for the file happens here: the
+  // worker decodes it, makes the voice and fills the ring, and the sound is
+  // heard from the first mix after that (an output on the engine clock waits
+  // for it). A file that turns out not to decode ends the sound at the next
+  // Update, as a sound that ended. Without a worker, as Open then Play.
+  bool PlayFile(const std::shared_ptr<CSoundLoaders>& loaders, const std::string& name, bool isEffect,
+                bool loop) override;
   void Close() override;
   void Update() override;
   bool Play(bool loop) override;
@@ -53,36 +61,67 @@ class CMixerSoundPlayer : public ISoundPlayer {
   // Hundredths of a decibel, from the last SetVolume.
   int32_t GetAttenuation() const { return attenuation; }
   // Whether the open sound plays from one whole buffer.
-  bool HoldsWholeSound() const { return wholeSound; }
+  bool HoldsWholeSound() const { return stream->wholeSound; }
 
  private:
+  // What reading and decoding work on. The frame thread's while no job of
+  // this player is queued on the worker, the job's while one is; a job keeps
+  // it alive, so a player may go while its job still runs.
+  struct CStream {
+    std::shared_ptr<ISound> sound;
+    std::shared_ptr<CMixerVoice> voice;
+    uint32_t blockAlign = 0;
+    uint64_t halfFrames = 0;
+    bool wholeSound = false;
+    bool loop = false;
+    // Which half of a stream's ring is refilled next (0 or 1), and how much
+    // of it already is; together they are always written % ringFrames.
+    int nextHalf = 0;
+    uint64_t fillOffset = 0;
+    // Frames put in the ring since Play (the voice's written).
+    uint64_t written = 0;
+    // The source has ended: the voice knows where, nothing more to refill.
+    bool sourceDone = false;
+    // Where the last refill found the source's end (kNoVoiceEnd: not yet).
+    uint64_t endFrame = kNoVoiceEnd;
+    // The source failed, or the file did not decode.
+    bool failed = false;
+    // Under the mixer's lock: the voice is in the mixer; the player has let
+    // go of this stream, so a job finishing late adds nothing to the mixer.
+    bool published = false;
+    bool dropped = false;
+    int32_t gain = kUnityGain;
+  };
+
+  // Makes the voice and ring for sound (not yet in the mixer). True on failure.
+  static bool Prepare(CStream& s, std::shared_ptr<ISound> sound, bool isEffect, uint32_t bufferMs);
+  // Play's first fill; -1 on failure, else the frames read, with ended set
+  // when the source ended within them.
+  static int64_t FirstFill(CStream& s, bool loop, bool& ended);
+  // Puts the first fill in the voice's fields and starts it; under the lock.
+  static void StartVoice(CStream& s, int64_t got, bool ended);
+  // An Update's refill, given where the cursor was. False when the ring
+  // wants nothing now.
+  static bool NeedsRefill(const CStream& s, uint64_t played);
+  static void Refill(CStream& s, uint64_t played);
   // Reads up to frames frames into dst, rewinding the source at its end when
   // loop is set. Returns the frames read (-1 when the source fails); sets
   // sourceEnded when the source has no more.
-  int64_t ReadFrames(uint8_t* dst, uint64_t frames, bool loop, bool& sourceEnded);
+  static int64_t ReadFrames(CStream& s, uint8_t* dst, uint64_t frames, bool loop, bool& sourceEnded);
   // Stops, then calls the finish handler, which may destroy this player.
   void Finish();
+  // Whether a job of this player is still queued or running.
+  bool JobPending();
+  void WaitForJob();
 
   std::shared_ptr<CSoundMixer> mixer;
-  std::shared_ptr<CMixerVoice> voice;
-  std::shared_ptr<ISound> sound;
-  uint32_t blockAlign = 0;
-  uint64_t halfFrames = 0;
+  std::shared_ptr<CStream> stream;
+  uint64_t job = 0;
   bool isEffect = false;
-  bool wholeSound = false;
   int state = kSoundStopped;
-  bool loop = false;
   int volume = 1000;
   int32_t attenuation = 0;
   FinishHandler finishHandler;
-  // Which half of a stream's ring is refilled next (0 or 1), and how much of
-  // it already is; together they are always written % ringFrames.
-  int nextHalf = 0;
-  uint64_t fillOffset = 0;
-  // Frames put in the ring since Play (the voice's written).
-  uint64_t written = 0;
-  // The source has ended: the voice knows where, nothing more to refill.
-  bool sourceDone = false;
 };
 
 class CMixerSoundPlayerFactory : public ISoundPlayerFactory {

@@ -52,6 +52,22 @@ bool CSoundLoaders::LoadByName(std::shared_ptr<ISound>& out, const std::string& 
   return true;
 }
 
+bool CSoundLoaders::LacksFile(const std::string& name) const {
+  if (!files) return true;
+  std::unique_ptr<CFile> file = files->Create();
+  if (file && !file->Open(name)) return false;
+  std::vector<std::string> extensions;
+  for (const auto& loader : loaders) {
+    extensions.clear();
+    loader->GetExtensions(extensions);
+    for (const auto& extension : extensions) {
+      std::unique_ptr<CFile> candidate = files->Create();
+      if (candidate && !candidate->Open(name + "." + extension)) return false;
+    }
+  }
+  return true;
+}
+
 std::shared_ptr<CSoundLoaders> MakeStandardSoundLoaders(std::shared_ptr<CFileFactory> files, int charset) {
   auto list = std::make_shared<CSoundLoaders>(files, charset);
   list->AddLoader(std::make_shared<CVorbisLoader>(files, charset));

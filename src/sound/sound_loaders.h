@@ -28,6 +28,10 @@ class CSoundLoaders : public ISoundLoader {
   // for name.ogg, name.OGG, name.wav and name.WAV when the Vorbis loader is
   // listed first. True on failure.
   bool LoadByName(std::shared_ptr<ISound>& out, const std::string& name);
+  // Whether LoadByName would find a file to try at all: name itself or name
+  // with one of the loaders' extensions opens. Nothing is decoded. True when
+  // there is none.
+  bool LacksFile(const std::string& name) const;
 
   const std::vector<std::shared_ptr<ISoundLoader>>& Loaders() const { return loaders; }
 

@@ -16,12 +16,12 @@ void CSoundManager::ForgetEnded() {
 int32_t CSoundManager::Play(const std::string& file, bool isEffect, bool loop, int32_t volume) {
   ForgetEnded();
   if (!factory || !loader) return 0;
-  std::shared_ptr<ISound> sound;
-  if (loader->LoadByName(sound, file)) return 0;
   std::unique_ptr<ISoundPlayer> player = factory->Create();
-  if (!player || player->Open(sound, isEffect)) return 0;
+  if (!player) return 0;
+  // The volume goes first: a player that decodes elsewhere starts the
+  // sound as soon as it can.
   player->SetVolume(Scaled(volume));
-  if (player->Play(loop)) return 0;
+  if (player->PlayFile(loader, file, isEffect, loop)) return 0;
   // Numbers are never reused, so a stale number held by a fade or a script
   // id can never reach a later channel.
   if (nextChannel == INT32_MAX) return 0;
@@ -29,7 +29,7 @@ int32_t CSoundManager::Play(const std::string& file, bool isEffect, bool loop, i
   // The player only marks the end; the handler runs once every channel is
   // updated (see Update).
   player->SetFinishHandler([this, channel] { ended.push_back(channel); });
-  channels.emplace(channel, CChannel{std::move(sound), std::move(player), volume, nullptr});
+  channels.emplace(channel, CChannel{std::move(player), volume, nullptr});
   return channel;
 }
 

@@ -53,8 +53,8 @@ class CSoundManager {
   ISoundPlayer* Player(int32_t channel) const;
 
  private:
+  // The player keeps the sound it plays.
   struct CChannel {
-    std::shared_ptr<ISound> sound;
     std::unique_ptr<ISoundPlayer> player;
     int32_t volume = 1000;
     FinishHandler onFinish;

@@ -9,14 +9,27 @@ CSoundMixer::CSoundMixer(uint32_t outputRate)
     : outputRate(outputRate == 0 ? kDefaultOutputRate : outputRate), accumulator(kChunkFrames * kOutputChannels) {}
 
 void CSoundMixer::AddVoice(const std::shared_ptr<CMixerVoice>& voice) {
-  if (!voice) return;
   std::lock_guard<std::mutex> lock(mutex);
-  if (std::find(voices.begin(), voices.end(), voice) == voices.end()) voices.push_back(voice);
+  AddVoiceLocked(voice);
 }
 
 void CSoundMixer::RemoveVoice(const std::shared_ptr<CMixerVoice>& voice) {
   std::lock_guard<std::mutex> lock(mutex);
+  RemoveVoiceLocked(voice);
+}
+
+void CSoundMixer::AddVoiceLocked(const std::shared_ptr<CMixerVoice>& voice) {
+  if (!voice) return;
+  if (std::find(voices.begin(), voices.end(), voice) == voices.end()) voices.push_back(voice);
+}
+
+void CSoundMixer::RemoveVoiceLocked(const std::shared_ptr<CMixerVoice>& voice) {
   voices.erase(std::remove(voices.begin(), voices.end(), voice), voices.end());
+}
+
+CSoundWorker& CSoundMixer::EnableWorker() {
+  if (!worker) worker = std::make_unique<CSoundWorker>();
+  return *worker;
 }
 
 size_t CSoundMixer::VoiceCount() {
@@ -25,6 +38,8 @@ size_t CSoundMixer::VoiceCount() {
 }
 
 void CSoundMixer::Mix(int16_t* out, size_t frames) {
+  // Before the lock: the jobs waited for publish under it.
+  if (worker && waitForWorker) worker->WaitIdle();
   std::lock_guard<std::mutex> lock(mutex);
   while (frames > 0) {
     size_t n = std::min(frames, kChunkFrames);

@@ -3,8 +3,10 @@
 // opens it once, plays it and calls Update every frame.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "sound/sound.h"
+#include "sound/sound_loaders.h"
 
 namespace corvane {
 
@@ -28,6 +30,15 @@ class ISoundPlayer {
   virtual void Update() = 0;
   // Starts from the beginning. True on failure.
   virtual bool Play(bool loop) = 0;
+  // Finds the named sound through loaders, opens it and plays it. A player
+  // may do the decoding away from the frame thread, and then only reports
+  // here what it knows at once (no such file). True on failure.
+  virtual bool PlayFile(const std::shared_ptr<CSoundLoaders>& loaders, const std::string& name, bool isEffect,
+                        bool loop) {
+    std::shared_ptr<ISound> sound;
+    if (!loaders || loaders->LoadByName(sound, name)) return true;
+    return Open(std::move(sound), isEffect) || Play(loop);
+  }
   // Stops and rewinds the output position.
   virtual void Stop() = 0;
   // kSoundStopped, kSoundPlayingOnce or kSoundLooping.

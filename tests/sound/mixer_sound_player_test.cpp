@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sound/sound_loaders.h"
@@ -306,6 +309,222 @@ TEST(MixerSoundPlayer, FormatsOutsideTheLimitsAndEmptySoundsAreRefused) {
   // A Vorbis length that lies about gigabytes streams instead of filling memory.
   ASSERT_FALSE(player.Open(std::make_shared<CFakeSound>(44100, 16, 2, uint64_t{1} << 40), true));
   EXPECT_FALSE(player.HoldsWholeSound());
+}
+
+// ---- with the mixer's sound worker ----
+
+// Where and when sources are opened and read: each call notes its thread,
+// and, while the test holds the door shut, waits at it.
+struct CSourceWatch {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool shut = false;
+  std::vector<std::thread::id> threads;
+
+  void Note() {
+    std::unique_lock<std::mutex> lock(mutex);
+    threads.push_back(std::this_thread::get_id());
+    opened.wait(lock, [&] { return !shut; });
+  }
+  void SetShut(bool value) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      shut = value;
+    }
+    opened.notify_all();
+  }
+  size_t OnThread(std::thread::id id) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return static_cast<size_t>(std::count(threads.begin(), threads.end(), id));
+  }
+  size_t Calls() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return threads.size();
+  }
+};
+
+class CWatchedSound : public ISound {
+ public:
+  CWatchedSound(std::shared_ptr<ISound> inner, std::shared_ptr<CSourceWatch> watch)
+      : inner(std::move(inner)), watch(std::move(watch)) {}
+  bool Open(CFile& file) override {
+    watch->Note();
+    return inner->Open(file);
+  }
+  int64_t Read(void* buffer, size_t bytes) override {
+    watch->Note();
+    return inner->Read(buffer, bytes);
+  }
+  void Rewind() override {
+    watch->Note();
+    inner->Rewind();
+  }
+  uint32_t GetSampleRate() const override { return inner->GetSampleRate(); }
+  uint16_t GetBitsPerSample() const override { return inner->GetBitsPerSample(); }
+  uint16_t GetChannels() const override { return inner->GetChannels(); }
+  uint64_t GetDataSize() const override { return inner->GetDataSize(); }
+
+ private:
+  std::shared_ptr<ISound> inner;
+  std::shared_ptr<CSourceWatch> watch;
+};
+
+// The standard loaders, watched: opening a file counts as a source call.
+class CWatchedLoader : public ISoundLoader {
+ public:
+  CWatchedLoader(std::shared_ptr<CFileFactory> files, std::shared_ptr<CSourceWatch> watch)
+      : standard(MakeStandardSoundLoaders(std::move(files))), watch(std::move(watch)) {}
+  void GetExtensions(std::vector<std::string>& out) const override {
+    for (const auto& loader : standard->Loaders()) loader->GetExtensions(out);
+  }
+  bool Load(std::shared_ptr<ISound>& out, CFile& file) override {
+    watch->Note();
+    std::shared_ptr<ISound> inner;
+    if (standard->Load(inner, file)) return true;
+    out = std::make_shared<CWatchedSound>(std::move(inner), watch);
+    return false;
+  }
+
+ private:
+  std::shared_ptr<CSoundLoaders> standard;
+  std::shared_ptr<CSourceWatch> watch;
+};
+
+std::shared_ptr<CSoundLoaders> WatchedLoaders(const std::shared_ptr<CMemoryFileFactory>& files,
+                                              const std::shared_ptr<CSourceWatch>& watch) {
+  auto list = std::make_shared<CSoundLoaders>(files);
+  list->AddLoader(std::make_shared<CWatchedLoader>(files, watch));
+  return list;
+}
+
+// Plays name through PlayFile in a frame loop, with or without the worker,
+// changing the volume on the way: everything heard, and the finish count.
+struct CHeardRun {
+  std::string heard;
+  int finished = 0;
+};
+CHeardRun PlayThrough(const std::shared_ptr<CMemoryFileFactory>& files, const std::string& name, bool isEffect,
+                      bool looping, double seconds, bool worker) {
+  CSoundFrameLoop loop;
+  if (worker) loop.mixer->EnableWorker();
+  CHeardRun run;
+  CMixerSoundPlayer player(loop.mixer);
+  player.SetFinishHandler([&] { ++run.finished; });
+  player.SetVolume(800);
+  EXPECT_FALSE(player.PlayFile(MakeStandardSoundLoaders(files), name, isEffect, looping)) << name;
+  loop.RunFor(seconds / 2, {&player});
+  player.SetVolume(300);
+  loop.RunFor(seconds, {&player});
+  run.heard = SamplesAsBytes(loop.output.Recorded());
+  return run;
+}
+
+// On an output that mixes on the engine clock, a sound decoded on the worker
+// comes out sample for sample as one decoded on the frame thread, at the
+// same output frames, and ends at the same time.
+TEST(MixerSoundPlayer, TheWorkerChangesNothingHeardOnTheEngineClock) {
+  CORVANE_REQUIRE_SOUND_FIXTURES();
+  auto files = SoundFiles({"long12.wav", "loop2.wav", "music_a.wav", "music_b.wav", "stereo16.wav", "mono8.wav",
+                           "short.ogg", "song_a.ogg", "song_b.ogg", "mono22k.ogg"});
+  struct Case {
+    const char* name;
+    bool isEffect;
+    bool looping;
+    double seconds;
+  } cases[] = {
+      {"long12", false, false, 14},   {"loop2", false, true, 12},     {"music_a", false, true, 11},
+      {"song_a", false, true, 11},    {"stereo16", true, false, 1},   {"mono8", true, true, 2},
+      {"short.ogg", true, false, 2},  {"mono22k", false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHeardRun inPlace = PlayThrough(files, c.name, c.isEffect, c.looping, c.seconds, false);
+    CHeardRun onWorker = PlayThrough(files, c.name, c.isEffect, c.looping, c.seconds, true);
+    ASSERT_FALSE(AllZero(inPlace.heard));
+    EXPECT_EQ(onWorker.heard.size(), inPlace.heard.size());
+    EXPECT_EQ(testing::FirstDifference(onWorker.heard, inPlace.heard), -1);
+    EXPECT_EQ(onWorker.finished, inPlace.finished);
+  }
+}
+
+// With the worker, the frame thread only looks for the file: every open,
+// read and rewind of the source happens on the worker, and what is heard
+// is still the whole file.
+TEST(MixerSoundPlayer, WithTheWorkerTheFrameThreadNeverReadsTheSource) {
+  CORVANE_REQUIRE_SOUND_FIXTURES();
+  auto watch = std::make_shared<CSourceWatch>();
+  CSoundFrameLoop loop;
+  loop.mixer->EnableWorker();
+  CMixerSoundPlayer player(loop.mixer);
+  int finished = 0;
+  player.SetFinishHandler([&] { ++finished; });
+  ASSERT_FALSE(player.PlayFile(WatchedLoaders(SoundFiles({"long12.wav"}), watch), "long12", false, false));
+  EXPECT_EQ(player.GetState(), kSoundPlayingOnce) << "playing as far as the script can tell";
+  loop.RunFor(13.0, {&player});
+  EXPECT_GT(watch->Calls(), 12u * 1000 / kRefillSliceMs / 2) << "refilled in slices";
+  EXPECT_EQ(watch->OnThread(std::this_thread::get_id()), 0u);
+  std::string expected = SoxRaw("long12.wav");
+  std::string heard = SamplesAsBytes(loop.output.Recorded());
+  EXPECT_EQ(testing::FirstDifference(heard.substr(0, expected.size()), expected), -1);
+  EXPECT_EQ(finished, 1);
+}
+
+// A device's mix never waits for the worker: while a source is held up its
+// voice is simply not there yet. A player closed meanwhile lets go at once,
+// and its job, when it gets through, adds nothing to the mixer.
+TEST(MixerSoundPlayer, ADeviceMixNeverWaitsAndAClosedPlayerLeavesNoVoice) {
+  CORVANE_REQUIRE_SOUND_FIXTURES();
+  auto watch = std::make_shared<CSourceWatch>();
+  auto mixer = std::make_shared<CSoundMixer>();
+  mixer->EnableWorker();
+  mixer->SetWaitForWorker(false);
+  auto loaders = WatchedLoaders(SoundFiles({"stereo16.wav"}), watch);
+  for (bool close : {true, false}) {
+    SCOPED_TRACE(close);
+    auto player = std::make_unique<CMixerSoundPlayer>(mixer);
+    watch->SetShut(true);
+    ASSERT_FALSE(player->PlayFile(loaders, "stereo16", true, false));
+    std::vector<int16_t> out(2 * 1024, 1);
+    mixer->Mix(out.data(), 1024);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_EQ(mixer->VoiceCount(), 0u);
+    player->Update();
+    EXPECT_EQ(player->GetState(), kSoundPlayingOnce) << "Update does not wait either";
+    if (close) player.reset();
+    watch->SetShut(false);
+    mixer->Worker()->WaitIdle();
+    EXPECT_EQ(mixer->VoiceCount(), close ? 0u : 1u);
+    if (!close) {
+      mixer->Mix(out.data(), 1024);
+      EXPECT_EQ(SamplesAsBytes(out), SoxRaw("stereo16.wav").substr(0, 4096));
+    }
+  }
+}
+
+// The look for the file is made at once; a file that is there but does not
+// decode ends the sound at the first Update after the worker tried it.
+TEST(MixerSoundPlayer, AFileThatDoesNotDecodeEndsLikeASoundThatEnded) {
+  CORVANE_REQUIRE_SOUND_FIXTURES();
+  auto files = SoundFiles({"float.wav"});
+  files->Add("noise.ogg", std::string(5000, 'x'));
+  for (const char* name : {"float", "noise"}) {
+    SCOPED_TRACE(name);
+    CSoundFrameLoop loop;
+    loop.mixer->EnableWorker();
+    CMixerSoundPlayer player(loop.mixer);
+    int finished = 0;
+    player.SetFinishHandler([&] { ++finished; });
+    EXPECT_TRUE(player.PlayFile(MakeStandardSoundLoaders(files), "missing", false, false));
+    EXPECT_EQ(player.GetState(), kSoundStopped);
+    ASSERT_FALSE(player.PlayFile(MakeStandardSoundLoaders(files), name, false, false));
+    loop.mixer->Worker()->WaitIdle();
+    loop.Frame({&player});
+    EXPECT_EQ(player.GetState(), kSoundStopped);
+    EXPECT_EQ(finished, 1);
+    loop.RunFor(0.5, {&player});
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(loop.mixer->VoiceCount(), 0u);
+  }
 }
 
 }  // namespace

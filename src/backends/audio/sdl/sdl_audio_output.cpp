@@ -33,6 +33,9 @@ bool CSdlAudioOutput::Open(std::shared_ptr<CSoundMixer> newMixer, std::string& e
   }
   subsystem = true;
   mixer = std::move(newMixer);
+  // The callback runs against the device's clock: what the sound worker has
+  // not decoded yet is late, and waiting for it would only make it later.
+  mixer->SetWaitForWorker(false);
   consumed = 0;
   if (OpenDevice(error)) {
     Close();
@@ -72,6 +75,7 @@ void CSdlAudioOutput::Close() {
   CloseDevice();
   if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem = false;
+  if (mixer) mixer->SetWaitForWorker(true);
   mixer.reset();
 }
 
