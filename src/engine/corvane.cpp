@@ -177,6 +177,7 @@ void CCorvane::Update(uint64_t now) {
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
   sound->Update();
+  for (const std::string& failure : sound->TakeFailures()) Log(1, "%s", failure.c_str());
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
   ApplySoundVolumes();
   lua->CallHook(ELuaHook::kEnterFrame);

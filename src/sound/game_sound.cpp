@@ -56,6 +56,12 @@ void CGameSound::Update() {
   effects->Update();
 }
 
+std::vector<std::string> CGameSound::TakeFailures() {
+  std::vector<std::string> all = bgm->TakeFailures();
+  for (std::string& note : se->TakeFailures()) all.push_back(std::move(note));
+  return all;
+}
+
 void CGameSound::ApplyVolumes(int32_t musicVolume, int32_t effectVolume, const GainLookup& gainOf) {
   if (bgm->GetMasterVolume() != musicVolume) bgm->SetMasterVolume(musicVolume);
   if (se->GetMasterVolume() != effectVolume) se->SetMasterVolume(effectVolume);

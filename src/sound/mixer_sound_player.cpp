@@ -50,6 +50,7 @@ bool CMixerSoundPlayer::PlayFile(const std::shared_ptr<CSoundLoaders>& loaders, 
   CSoundWorker* worker = mixer ? mixer->Worker() : nullptr;
   if (!worker) return ISoundPlayer::PlayFile(loaders, name, effect, looping);
   Close();
+  loadFailed = false;
   if (!loaders || loaders->LacksFile(name)) return true;
   isEffect = effect;
   stream->gain = AttenuationToGain(attenuation);
@@ -234,6 +235,9 @@ void CMixerSoundPlayer::Update() {
   // later frame.
   if (JobPending()) return;
   if (stream->failed) {
+    // Never heard: the file was missing by the time the worker read it, or
+    // it does not decode.
+    loadFailed = !stream->published;
     Finish();
     return;
   }

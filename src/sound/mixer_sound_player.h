@@ -62,6 +62,7 @@ class CMixerSoundPlayer : public ISoundPlayer {
   int32_t GetAttenuation() const { return attenuation; }
   // Whether the open sound plays from one whole buffer.
   bool HoldsWholeSound() const { return stream->wholeSound; }
+  bool LoadFailed() const override { return loadFailed; }
 
  private:
   // What reading and decoding work on. The frame thread's while no job of
@@ -121,6 +122,7 @@ class CMixerSoundPlayer : public ISoundPlayer {
   int state = kSoundStopped;
   int volume = 1000;
   int32_t attenuation = 0;
+  bool loadFailed = false;
   FinishHandler finishHandler;
 };
 

@@ -80,6 +80,11 @@ ISoundPlayer* CSoundManager::Player(int32_t channel) const {
   return it == channels.end() ? nullptr : it->second.player.get();
 }
 
+void CSoundManager::SetFailureNote(int32_t channel, std::string note) {
+  auto it = channels.find(channel);
+  if (it != channels.end()) it->second.failureNote = std::move(note);
+}
+
 void CSoundManager::Update() {
   ended.clear();
   for (auto& [number, channel] : channels) channel.player->Update();
@@ -88,6 +93,11 @@ void CSoundManager::Update() {
   // so it runs once even if the handler plays the channel's sound again.
   std::vector<int32_t> finished;
   finished.swap(ended);
+  for (int32_t number : finished) {
+    auto it = channels.find(number);
+    if (it != channels.end() && it->second.player->LoadFailed() && !it->second.failureNote.empty())
+      failures.push_back(std::move(it->second.failureNote));
+  }
   for (int32_t number : finished) {
     auto it = channels.find(number);
     if (it == channels.end() || !it->second.onFinish) continue;

@@ -42,6 +42,12 @@ class CSoundManager {
   // once). Handlers run after every channel has been updated, so one may
   // play, stop or remove channels of this manager.
   void SetFinishHandler(int32_t channel, FinishHandler handler);
+  // The text to report should the channel's file turn out not to load once
+  // its player has tried (see TakeFailures).
+  void SetFailureNote(int32_t channel, std::string note);
+  // The notes of channels that ended because their files did not load,
+  // since the last call, in the order they ended.
+  std::vector<std::string> TakeFailures() { return std::move(failures); }
   void ClearFinishHandler(int32_t channel);
   bool HasFinishHandler(int32_t channel) const;
   // Once per frame: every channel refills its stream, then the handlers of
@@ -58,6 +64,7 @@ class CSoundManager {
     std::unique_ptr<ISoundPlayer> player;
     int32_t volume = 1000;
     FinishHandler onFinish;
+    std::string failureNote;
   };
   int32_t Scaled(int32_t volume) const { return static_cast<int32_t>(int64_t{masterVolume} * volume / 1000); }
   void ForgetEnded();
@@ -69,6 +76,7 @@ class CSoundManager {
   std::map<int32_t, CChannel> channels;
   // Channels whose sound ended during this Update, in the order they ended.
   std::vector<int32_t> ended;
+  std::vector<std::string> failures;
 };
 
 }  // namespace corvane

@@ -50,6 +50,9 @@ class ISoundPlayer {
   virtual void SetVolume(int volume) = 0;
   // Called once, from Update, when a sound played once has ended.
   virtual void SetFinishHandler(FinishHandler handler) = 0;
+  // Whether the sound ended because its file could not be read or decoded
+  // (a player that loads elsewhere finds out only after PlayFile returned).
+  virtual bool LoadFailed() const { return false; }
   virtual void ClearFinishHandler() = 0;
 };
 

@@ -3,6 +3,7 @@
 // that the message page records, so the backlog can play it again). Blocks
 // the engine replays itself (internal) play their sound but leave the save
 // records alone.
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/corvane.h"
@@ -19,9 +20,23 @@ int32_t IntParam(const CScriptBlock& b, const char* name, int32_t fallback) {
 // Music loops unless loop is "0".
 bool MusicLoops(const CScriptBlock& b) { return !b.Has("loop") || b.Get("loop") != "0"; }
 
+constexpr char kFileFailure[] = "%s(%d): [%s file=\"%s\"] 指定されたファイルは見つからないか、非対応形式です。";
+
 void LogFileFailure(CCorvane& engine, const CScriptBlock& b) {
-  engine.Log(1, "%s(%d): [%s file=\"%s\"] 指定されたファイルは見つからないか、非対応形式です。",
-             engine.CurrentFile().c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
+  engine.Log(1, kFileFailure, engine.CurrentFile().c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
+}
+
+// A file that exists is decoded off the frame: whether it decodes is known
+// a frame or more later, and then the same message is logged.
+void NoteFileFailure(CCorvane& engine, CSoundManager& manager, int32_t channel, const CScriptBlock& b) {
+  if (channel == 0) return;
+  const std::string& file = engine.CurrentFile();
+  const int n = std::snprintf(nullptr, 0, kFileFailure, file.c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
+  if (n <= 0) return;
+  std::string note(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(note.data(), note.size(), kFileFailure, file.c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
+  note.resize(static_cast<size_t>(n));
+  manager.SetFailureNote(channel, std::move(note));
 }
 
 // What a save restarts: the block of a looping track. A track that does
@@ -42,6 +57,7 @@ void PlayMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
   const bool failed = engine.Sound().PlayMusic(b.Get("file"), MusicLoops(b), IntParam(b, "time", 0),
                                                IntParam(b, "gain", 1000));
   if (failed) LogFileFailure(engine, b);
+  if (!failed) NoteFileFailure(engine, engine.Sound().Music(), engine.Sound().MusicChannel(), b);
   RecordMusic(engine, b, !failed, internal);
 }
 
@@ -61,6 +77,7 @@ void CrossFadeMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
   const bool failed = engine.Sound().CrossFadeMusic(b.Get("file"), MusicLoops(b), IntParam(b, "time", 0),
                                                     IntParam(b, "gain", 1000));
   if (failed) LogFileFailure(engine, b);
+  if (!failed) NoteFileFailure(engine, engine.Sound().Music(), engine.Sound().MusicChannel(), b);
   RecordMusic(engine, b, !failed, internal);
 }
 
@@ -78,6 +95,7 @@ void PlayEffect(CCorvane& engine, CScriptBlock& b, bool internal) {
     LogFileFailure(engine, b);
     return;
   }
+  NoteFileFailure(engine, sound.Effects(), sound.EffectChannel(id), b);
   if (loop && !internal) sound.Records().otherTags[id] = b;
 }
 

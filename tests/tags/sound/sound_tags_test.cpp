@@ -90,6 +90,21 @@ TEST_F(SoundTagsTest, AMissingFileIsLogged) {
   EXPECT_EQ(log, expected);
 }
 
+// A file that is there but does not decode is found out off the frame: the
+// same message comes once the sound has tried, with the tag's own place.
+TEST_F(SoundTagsTest, AFileThatDoesNotDecodeIsLoggedOnceKnown) {
+  game.Write("bad.ogg", "OggS but nothing after it");
+  game.Write("bad.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
+  Boot("[splay file=bad.ogg]\n[wait time=10]\n[seplay id=x file=bad.wav]\n[seplay id=y file=stereo16]\n[stop]\n");
+  TweenFrames(10);
+  const char* tail = "] 指定されたファイルは見つからないか、非対応形式です。";
+  const std::vector<std::string> expected = {
+      std::string("main.iet(1): [splay file=\"bad.ogg\"") + tail,
+      std::string("main.iet(3): [seplay file=\"bad.wav\"") + tail,
+  };
+  EXPECT_EQ(log, expected);
+}
+
 // The records a save keeps follow the tags, stale ones cleared.
 TEST_F(SoundTagsTest, RecordsFollowTheTags) {
   struct Case {
