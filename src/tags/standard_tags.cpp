@@ -19,6 +19,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterBacklogTags(table);
   RegisterLuaTags(table);
   RegisterSoundTags(table);
+  RegisterVideoTags(table);
   RegisterPlaceholderTags(table);
 }
 

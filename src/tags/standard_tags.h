@@ -25,6 +25,7 @@ void RegisterLinkTags(CTagTable& table);
 void RegisterBacklogTags(CTagTable& table);
 void RegisterLuaTags(CTagTable& table);
 void RegisterSoundTags(CTagTable& table);
+void RegisterVideoTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 
