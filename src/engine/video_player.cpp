@@ -1,8 +1,56 @@
 #include "engine/video_player.h"
 
-#include <algorithm>
+#include "graphics/picture_scaler.h"
+#include "render/software_surface.h"
 
 namespace corvane {
+namespace {
+
+// Hands the decoder's pictures over already resized to their place on the
+// screen: as large as fits in the game area with the movie's shape kept.
+// The layer then draws them unscaled; a general transform in the software
+// renderer would cost several times as much every frame.
+class CFittingDecoder : public IVideoDecoder {
+ public:
+  CFittingDecoder(std::unique_ptr<IVideoDecoder> inner, int64_t gameWidth, int64_t gameHeight)
+      : inner(std::move(inner)), gameWidth(gameWidth), gameHeight(gameHeight) {}
+  bool Open(const std::string& nativePath) override { return inner->Open(nativePath); }
+  void Advance(uint64_t elapsedMs) override { inner->Advance(elapsedMs); }
+  bool TakeFrame(ISurface& target) override {
+    if (!inner->TakeFrame(decoded)) return false;
+    const int64_t width = decoded.GetWidth();
+    const int64_t height = decoded.GetHeight();
+    if (width <= 0 || height <= 0) return false;
+    int64_t fitWidth = gameWidth > 0 ? gameWidth : width;
+    int64_t fitHeight = fitWidth * height / width;
+    if (gameHeight > 0 && fitHeight > gameHeight) {
+      fitHeight = gameHeight;
+      fitWidth = gameHeight * width / height;
+    }
+    if (fitWidth < 1 || fitHeight < 1) return false;
+    if ((target.GetWidth() != fitWidth || target.GetHeight() != fitHeight || target.GetFormat() != kPixelFormatRgb) &&
+        target.Init(static_cast<int32_t>(fitWidth), static_cast<int32_t>(fitHeight), kPixelFormatRgb,
+                    kSurfaceOverwrite))
+      return false;
+    decoded.Lock();
+    target.Lock();
+    const bool failed = ScalePicture(decoded, target);
+    target.Unlock();
+    decoded.Unlock();
+    return !failed;
+  }
+  bool IsFinished() override { return inner->IsFinished(); }
+  void Stop() override { inner->Stop(); }
+
+ private:
+  std::unique_ptr<IVideoDecoder> inner;
+  // As decoded, in memory whatever the renderer.
+  CSurface decoded;
+  int64_t gameWidth;
+  int64_t gameHeight;
+};
+
+}  // namespace
 
 void CVideoPlayer::Play(const std::string& nativePath, int32_t mode, uint64_t now) {
   Stop();
@@ -15,6 +63,7 @@ void CVideoPlayer::Play(const std::string& nativePath, int32_t mode, uint64_t no
     decoder = std::make_unique<CNullVideoDecoder>();
     return;
   }
+  decoder = std::make_unique<CFittingDecoder>(std::move(decoder), graphics.GameWidth(), graphics.GameHeight());
   if (graphics.IsInitialised()) {
     picture = graphics.SurfaceFactory().Create();
     layer = graphics.LayerFactory().Create();
@@ -36,18 +85,13 @@ void CVideoPlayer::Update(uint64_t now) {
 }
 
 void CVideoPlayer::FitToGame() {
+  // The picture has its size on the screen already: centre it.
   shownWidth = picture->GetWidth();
   shownHeight = picture->GetHeight();
   const int64_t gameWidth = graphics.GameWidth() > 0 ? graphics.GameWidth() : shownWidth;
   const int64_t gameHeight = graphics.GameHeight() > 0 ? graphics.GameHeight() : shownHeight;
-  if (shownWidth <= 0 || shownHeight <= 0) return;
-  // As large as fits with the movie's shape kept, centred; the rest is black.
-  const double scale = std::min(static_cast<double>(gameWidth) / shownWidth,
-                                static_cast<double>(gameHeight) / shownHeight);
-  layer->SetXScale(static_cast<int32_t>(scale * kScaleOne));
-  layer->SetYScale(static_cast<int32_t>(scale * kScaleOne));
-  layer->SetLeft(static_cast<int32_t>((gameWidth - static_cast<int64_t>(shownWidth * scale)) / 2));
-  layer->SetTop(static_cast<int32_t>((gameHeight - static_cast<int64_t>(shownHeight * scale)) / 2));
+  layer->SetLeft(static_cast<int32_t>((gameWidth - shownWidth) / 2));
+  layer->SetTop(static_cast<int32_t>((gameHeight - shownHeight) / 2));
 }
 
 void CVideoPlayer::Stop() {

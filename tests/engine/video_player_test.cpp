@@ -113,11 +113,13 @@ TEST_F(VideoPlayerTest, PlaysOverTheWholeScreenUntilTheMovieEnds) {
   ASSERT_EQ(record->opened.size(), 1u);
   EXPECT_EQ(record->opened[0], game / "movie.ogv");
   EXPECT_EQ(engine->State(), kStateVideo);
-  // 80 x 60 fitted into 800 x 600: ten times as large, from the corner.
+  // 80 x 60 fitted into 800 x 600: made ten times as large, shown as it is.
   const auto cover = std::dynamic_pointer_cast<ILayer>(engine->Graphics().Cover());
   ASSERT_TRUE(cover);
-  EXPECT_EQ(cover->GetXScale(), 10 * kScaleOne);
-  EXPECT_EQ(cover->GetYScale(), 10 * kScaleOne);
+  EXPECT_EQ(cover->GetSurface(), engine->Video().Picture());
+  EXPECT_EQ(engine->Video().Picture()->GetWidth(), 800);
+  EXPECT_EQ(engine->Video().Picture()->GetHeight(), 600);
+  EXPECT_EQ(cover->GetXScale(), kScaleOne);
   EXPECT_TRUE(ShowsPicture(400, 300, 0)) << "the first picture in the first frame";
   // 12 frames of 1/60 s later the movie is 200 ms in: picture 2.
   for (int i = 0; i < 12; ++i) Step();
@@ -130,6 +132,21 @@ TEST_F(VideoPlayerTest, PlaysOverTheWholeScreenUntilTheMovieEnds) {
   EXPECT_FALSE(engine->Video().IsPlaying());
   EXPECT_FALSE(engine->Graphics().Cover());
   EXPECT_EQ(Var("s.clickskip"), "");
+}
+
+TEST_F(VideoPlayerTest, AMovieOfAnotherShapeIsCentredWithBlackAround) {
+  record->width = 160;
+  record->height = 60;
+  Boot("[video file=movie.ogv]\n[stop]\n");
+  // 800 x 300 in the middle of 800 x 600.
+  EXPECT_EQ(engine->Video().Picture()->GetWidth(), 800);
+  EXPECT_EQ(engine->Video().Picture()->GetHeight(), 300);
+  EXPECT_TRUE(ShowsPicture(400, 160, 0));
+  EXPECT_TRUE(ShowsPicture(400, 440, 0));
+  CSurface shot;
+  engine->Graphics().Renderer().Capture(shot);
+  EXPECT_EQ(shot.GetPixel(CPoint(400, 140)) & 0xFFFFFF, 0);
+  EXPECT_EQ(shot.GetPixel(CPoint(400, 460)) & 0xFFFFFF, 0);
 }
 
 TEST_F(VideoPlayerTest, SkipModesDecideWhichInputEndsTheMovie) {
