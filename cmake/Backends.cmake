@@ -47,6 +47,16 @@ if(CORVANE_SDL)
     CORVANE_HAVE_SDL_AUDIO_BACKEND=1)
 endif()
 
+# Full-screen movies through GStreamer (playbin into an appsink); without
+# it every movie ends as soon as it starts.
+option(CORVANE_GSTREAMER "Build the GStreamer video decoder" ON)
+if(CORVANE_GSTREAMER)
+  pkg_check_modules(CORVANE_GSTREAMER_LIBS REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)
+  corvane_backend(video_gstreamer video/gstreamer corvane_library PkgConfig::CORVANE_GSTREAMER_LIBS)
+  list(APPEND CORVANE_BACKEND_TARGETS corvane_backend_video_gstreamer)
+  list(APPEND CORVANE_BACKEND_DEFINITIONS CORVANE_HAVE_GSTREAMER_BACKEND=1)
+endif()
+
 file(GLOB CORVANE_BACKENDS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/*.cpp)
 add_library(corvane_backends STATIC ${CORVANE_BACKENDS_SOURCES})
 target_compile_options(corvane_backends PRIVATE ${CORVANE_WARNINGS})

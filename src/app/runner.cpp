@@ -28,6 +28,7 @@
 #include "base/path.h"
 #include "render/renderer_setup.h"
 #include "engine/corvane.h"
+#include "engine/video_decoder.h"
 #include "tags/standard_tags.h"
 #include "graphics/png.h"
 #include "render/software_surface.h"
@@ -222,6 +223,12 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
 
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms,
             const CAudioOutputRegistry& audioOutputs) {
+  CVideoDecoderRegistry videoDecoders;
+  return RunGame(arguments, platforms, audioOutputs, videoDecoders);
+}
+
+int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms,
+            const CAudioOutputRegistry& audioOutputs, const CVideoDecoderRegistry& videoDecoders) {
   CStartupPhases phases;
   ArgumentMap args = ParseArguments(arguments);
   if (std::string information = RequestedInformation(args); !information.empty()) {
@@ -354,6 +361,14 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
       options.inputFile.empty() ? platform->CreateInputSource(*window) : nullptr;
   auto engine = std::make_unique<CCorvane>(files, clock);
   RegisterStandardTags(engine->Tags());
+  {
+    // A fixed-clock run shows the same movie pictures in the same frames
+    // every time.
+    CVideoDecoderSettings videoSettings;
+    videoSettings.followEngineClock = windowChoice.fixedClock;
+    engine->Video().SetDecoderMaker(
+        [&videoDecoders, videoSettings] { return videoDecoders.CreatePreferred(videoSettings); });
+  }
   engine->Input().SetSource(windowInput ? windowInput.get() : &scriptedInput);
 
   // The renderers in the order they are tried (see ChooseRenderer): the one

@@ -34,6 +34,7 @@ bool ReadRunOptions(const ArgumentMap& args, const std::string& executablePath, 
 
 class CPlatformRegistry;
 class CAudioOutputRegistry;
+class CVideoDecoderRegistry;
 
 // Runs a game to its end in a window of the registry's default platform (or
 // headless), or prints what -h/--help or --version asks for. Returns the
@@ -42,5 +43,10 @@ class CAudioOutputRegistry;
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms);
 int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms,
             const CAudioOutputRegistry& audioOutputs);
+// Full-screen movies play through the first decoder of videoDecoders that
+// runs here (see CVideoDecoderRegistry::CreatePreferred); without it, or
+// with only "null", every movie ends as soon as it starts.
+int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& platforms,
+            const CAudioOutputRegistry& audioOutputs, const CVideoDecoderRegistry& videoDecoders);
 
 }  // namespace corvane

@@ -8,6 +8,9 @@
 #ifdef CORVANE_HAVE_SDL_AUDIO_BACKEND
 #include "backends/audio/sdl/sdl_audio_output.h"
 #endif
+#ifdef CORVANE_HAVE_GSTREAMER_BACKEND
+#include "backends/video/gstreamer/gstreamer_video_decoder.h"
+#endif
 
 namespace corvane {
 
@@ -22,6 +25,14 @@ void RegisterStandardAudioOutputs(CAudioOutputRegistry& outputs) {
   RegisterDeviceFreeAudioOutputs(outputs);
 #ifdef CORVANE_HAVE_SDL_AUDIO_BACKEND
   RegisterSdlAudioOutput(outputs);
+#endif
+}
+
+void RegisterStandardVideoDecoders(CVideoDecoderRegistry& decoders) {
+#ifdef CORVANE_HAVE_GSTREAMER_BACKEND
+  RegisterGstreamerVideoDecoder(decoders);
+#else
+  (void)decoders;
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Puts every platform backend this build has into the registry by name.
 #include "app/platform.h"
+#include "engine/video_decoder.h"
 #include "sound/audio_output_registry.h"
 
 namespace corvane {
@@ -9,5 +10,8 @@ void RegisterStandardBackends(CPlatformRegistry& platforms);
 // Puts every audio output this build has into the registry by name: "null"
 // and "virtual" always, "sdl" when built with SDL.
 void RegisterStandardAudioOutputs(CAudioOutputRegistry& outputs);
+// Puts every full-screen movie decoder this build has into the registry
+// ("null" is always there; "gstreamer" when built with GStreamer).
+void RegisterStandardVideoDecoders(CVideoDecoderRegistry& decoders);
 
 }  // namespace corvane

@@ -76,6 +76,8 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
     if (!paced->Open(sound->Mixer(), error)) sound->SetOutput(std::move(paced));
   }
   waitSources.sound = std::make_shared<CEngineSoundState>(*this, *sound);
+  video = std::make_shared<CVideoPlayer>(*graphics);
+  waitSources.video = video;
   saveFiles.SetFileHooks([this](const std::string& name) { lua->CallHook(ELuaHook::kSave, {{"file", name}}); },
                          [this](const std::string& name) { lua->CallHook(ELuaHook::kLoad, {{"file", name}}); });
 }
@@ -126,6 +128,8 @@ bool CCorvane::Reset() {
   // The old message layers go before the tree they draw over.
   if (messages) waitSources.messages = std::make_shared<CNoMessageLayers>();
   messages.reset();
+  // A movie of the game being left stops with it.
+  video->Stop();
   graphics->ResetRoot();
   layerTags.clear();
   messages = std::make_shared<CMessageLayers>(*graphics, files, charset);
@@ -174,6 +178,7 @@ bool CCorvane::LoadScript(std::string& name) { return scripts.Load(name); }
 
 void CCorvane::Update(uint64_t now) {
   frameTime = now;
+  video->Update(now);
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
   sound->Update();

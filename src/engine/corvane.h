@@ -22,6 +22,7 @@
 #include "engine/play_mode.h"
 #include "engine/script_cache.h"
 #include "engine/tag_table.h"
+#include "engine/video_player.h"
 #include "engine/wait_sources.h"
 #include "input/input.h"
 #include "input/key_config.h"
@@ -99,6 +100,8 @@ class CCorvane {
   // Music, effects and voices: the managers are made anew at each reset;
   // the mixer and the output the runner gives it last the whole run.
   CGameSound& Sound() { return *sound; }
+  // The full-screen movie; it lasts the whole run and stops at each reset.
+  CVideoPlayer& Video() { return *video; }
 
   // ---- saves ----
   // The whole interpreter state as a slot image; the backlog only when
@@ -250,6 +253,8 @@ class CCorvane {
   int32_t menuNesting = 0;
   CPlayModes playModes;
   CWaitSources waitSources;
+  // After the graphics, which it draws on.
+  std::shared_ptr<CVideoPlayer> video;
   int32_t runToLine = 0;
 
   // Blocks after the caret that decoding ahead looks at: a few scenes.

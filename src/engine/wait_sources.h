@@ -91,8 +91,7 @@ class IHttpRequestState {
 };
 
 // Stand-ins used until the subsystems exist: text is always shown in full,
-// effects are over, no channel plays, no movie runs and no request is
-// running.
+// effects are over, no channel plays and no request is running.
 class CNoMessageLayers : public IMessageLayerState {
  public:
   std::string CurrentName() override { return std::string(); }
@@ -111,24 +110,17 @@ class CNoSound : public ISoundState {
   void SetFinishHandler(bool, const std::string&, const CScriptBlock&) override {}
 };
 
-class CNoVideo : public IVideoPlayback {
- public:
-  bool IsPlaying() override { return false; }
-  int32_t SkipMode() override { return 0; }
-  void Stop() override {}
-};
-
 class CNoHttpRequest : public IHttpRequestState {
  public:
   bool IsComplete() override { return true; }
 };
 
 // The subsystems the waits watch; each slot always holds an object (the
-// engine puts its backlog in when it is built).
+// engine puts its backlog and its movie player in when it is built).
 struct CWaitSources {
   std::shared_ptr<IMessageLayerState> messages = std::make_shared<CNoMessageLayers>();
   std::shared_ptr<ISoundState> sound = std::make_shared<CNoSound>();
-  std::shared_ptr<IVideoPlayback> video = std::make_shared<CNoVideo>();
+  std::shared_ptr<IVideoPlayback> video;
   std::shared_ptr<IBacklogView> backlog;
   std::shared_ptr<IHttpRequestState> http = std::make_shared<CNoHttpRequest>();
 };

@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
   corvane::RegisterStandardBackends(platforms);
   corvane::CAudioOutputRegistry audioOutputs;
   corvane::RegisterStandardAudioOutputs(audioOutputs);
-  return corvane::RunGame(arguments, platforms, audioOutputs);
+  corvane::CVideoDecoderRegistry videoDecoders;
+  corvane::RegisterStandardVideoDecoders(videoDecoders);
+  return corvane::RunGame(arguments, platforms, audioOutputs, videoDecoders);
 }

@@ -261,6 +261,14 @@ void CGraphicsCore::DrawFrame() {
   if (!IsInitialised()) return;
   CGraphicRenderer& screen = *renderers;
   screen.RenderStart();
+  if (cover) {
+    screen.Clear();
+    cover->Draw(screenMatrix, 255.0f);
+    const CMatrix2D identity;
+    for (auto& panel : sidePanels) panel->Draw(identity, 255.0f);
+    screen.RenderEnd();
+    return;
+  }
   if (clearCountdown > 0) {
     screen.Clear();
     --clearCountdown;

@@ -122,6 +122,11 @@ class CGraphicsCore {
   // One whole frame: start, clear, the tree, the transition, the top-level
   // objects, the reset fade, the side panels, end.
   void DrawFrame();
+  // A picture that covers the whole screen instead of the tree, the
+  // transition and the message layers (a full-screen movie); null for none.
+  // The side panels are still drawn around it.
+  void SetCover(std::shared_ptr<IDisplayObject> object) { cover = std::move(object); }
+  const std::shared_ptr<IDisplayObject>& Cover() const { return cover; }
   // Frames cleared whatever the tree holds (the window's first frames).
   void SetClearCountdown(int32_t frames) { clearCountdown = frames; }
 
@@ -179,6 +184,7 @@ class CGraphicsCore {
   std::map<std::string, std::shared_ptr<IDisplayObject>> topLevel;
   std::map<std::string, std::shared_ptr<IDisplayObject>> messageLayers;
   std::shared_ptr<ISurface> sidePicture;
+  std::shared_ptr<IDisplayObject> cover;
   std::vector<std::shared_ptr<ILayer>> sidePanels;
   CMatrix2D screenMatrix;
   float screenOffsetX = 0;

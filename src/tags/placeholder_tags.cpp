@@ -11,8 +11,6 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // video
-    "video",
     // saves, Lua, network, debugging, widgets
     "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
     "debugreload", "callnative", "ime", "dialog", "slider", "uidel",

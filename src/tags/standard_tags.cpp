@@ -20,6 +20,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterLuaTags(table);
   RegisterSoundTags(table);
   RegisterSaveTags(table);
+  RegisterVideoTags(table);
   RegisterPlaceholderTags(table);
 }
 

@@ -26,6 +26,7 @@ void RegisterBacklogTags(CTagTable& table);
 void RegisterLuaTags(CTagTable& table);
 void RegisterSoundTags(CTagTable& table);
 void RegisterSaveTags(CTagTable& table);
+void RegisterVideoTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

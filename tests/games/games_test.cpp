@@ -602,6 +602,41 @@ TEST(DemoGame, ArrowLinkChoiceAndBacklog) {
   }
 }
 
+// The closing movie: after the last click wait the demo plays a second of
+// ffmpeg's test pattern over the whole screen, which a click skips.
+TEST(DemoGame, ClosingMovieCoversTheScreenAndAClickSkipsIt) {
+  // To the end as in ArrowLinkChoiceAndBacklog: the click at 720 ends the
+  // last click wait and the movie starts.
+  const std::string toTheEnd = "420 click 400 300\n500 move 60 546\n530 click 60 546\n660 click 400 300\n"
+                               "720 click 400 300\n";
+  struct Case {
+    const char* name;
+    const char* extra;
+    const char* movie;
+  } cases[] = {{"watched", "", "t.movie=watched"}, {"skipped", "750 click 400 300\n", "t.movie=skipped"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempFolder work;
+    WriteInput(work / "input.txt", toTheEnd + c.extra);
+    int status = Spawn({CORVANE_BINARY, "-game", std::string(CORVANE_SOURCE_DIR) + "/examples/demo", "-headless",
+                        "-input", work / "input.txt", "-shot", "715:" + (work / "715.png") + ",745:" + (work / "745.png"),
+                        "-savedir", work / "save", "-dumpvars", work / "vars.txt", "-frames", "900"},
+                       work / "out.txt", work / "err.txt");
+    ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+    std::vector<std::string> dump = Lines(ReadFile(work / "vars.txt"));
+    EXPECT_NE(std::find(dump.begin(), dump.end(), c.movie), dump.end()) << c.movie;
+    // Mid-movie the whole screen, message window included, is the movie.
+    CSurface before, during;
+    ASSERT_FALSE(LoadPng(work / "715.png", before));
+    ASSERT_FALSE(LoadPng(work / "745.png", during));
+    int differing = 0, samples = 0;
+    for (int32_t y = 5; y < 600; y += 10)
+      for (int32_t x = 5; x < 800; x += 10, ++samples)
+        if (before.GetPixel(CPoint(x, y)) != during.GetPixel(CPoint(x, y))) ++differing;
+    EXPECT_GT(differing, samples * 3 / 4);
+  }
+}
+
 // A WAVE file as the runner writes it: 16-bit stereo samples after a
 // 44-byte header, and its rate.
 std::vector<int16_t> ReadWaveSamples(const fs::path& path, uint32_t& rate) {

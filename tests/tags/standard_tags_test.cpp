@@ -17,7 +17,8 @@ TEST(StandardTagsTest, PlaceholdersNameNoRealTag) {
   for (auto group : {RegisterControlFlowTags, RegisterWaitTags, RegisterVarTags, RegisterFileTags,
                      RegisterInputTags, RegisterLayerTags, RegisterAnimeTags, RegisterTweenTags,
                      RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags, RegisterMessageTags,
-                     RegisterLinkTags, RegisterBacklogTags, RegisterLuaTags, RegisterSoundTags, RegisterSaveTags})
+                     RegisterLinkTags, RegisterBacklogTags, RegisterLuaTags, RegisterSoundTags,
+                     RegisterVideoTags, RegisterSaveTags})
     group(withoutPlaceholders);
   for (const std::string& name : PlaceholderTagNames()) {
     EXPECT_FALSE(withoutPlaceholders.Has(name)) << name;

@@ -1,0 +1,77 @@
+#pragma once
+// What the full-screen movie asks of the platform's media framework: play a
+// native file, hand over its newest decoded picture, say when it is over.
+// Backends register their decoders by name; a build or a machine without
+// one plays every movie as if it had ended at once.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/surface.h"
+
+namespace corvane {
+
+class IVideoDecoder {
+ public:
+  virtual ~IVideoDecoder() = default;
+  // Starts decoding the file (a native path). Returns true when it cannot
+  // start; the movie then counts as finished.
+  virtual bool Open(const std::string& nativePath) = 0;
+  // Milliseconds since playback began on the engine clock. A decoder that
+  // follows the engine clock makes the picture whose timestamp this time
+  // has reached the newest one; a real-time decoder runs on its own clock
+  // and may ignore it.
+  virtual void Advance(uint64_t elapsedMs) = 0;
+  // Copies the newest picture into target (re-made as a format-1 surface of
+  // the picture's size when it differs) if it has not been taken yet.
+  // Returns true when target received a new picture.
+  virtual bool TakeFrame(ISurface& target) = 0;
+  // The movie reached its end, or failed.
+  virtual bool IsFinished() = 0;
+  // Stops decoding and lets go of the file; idempotent.
+  virtual void Stop() = 0;
+};
+
+struct CVideoDecoderSettings {
+  // Headless runs: pictures follow the elapsed time given to Advance, so
+  // that every run shows the same pictures in the same frames; the sound of
+  // the movie is not played.
+  bool followEngineClock = false;
+};
+
+// Plays nothing: every movie is over as soon as it starts.
+class CNullVideoDecoder : public IVideoDecoder {
+ public:
+  bool Open(const std::string&) override { return true; }
+  void Advance(uint64_t) override {}
+  bool TakeFrame(ISurface&) override { return false; }
+  bool IsFinished() override { return true; }
+  void Stop() override {}
+};
+
+inline constexpr const char* kNullVideoDecoderName = "null";
+
+class CVideoDecoderRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<IVideoDecoder>(const CVideoDecoderSettings&)>;
+
+  CVideoDecoderRegistry();
+  // True when the name is taken or the factory is empty.
+  bool Register(const std::string& name, Factory factory);
+  bool Has(const std::string& name) const { return factories.count(name) != 0; }
+  // Sorted.
+  std::vector<std::string> Names() const;
+  // Null for an unknown name, or when that decoder cannot run here.
+  std::unique_ptr<IVideoDecoder> Create(const std::string& name, const CVideoDecoderSettings& settings) const;
+  // The first registered decoder other than "null" that can run here, else
+  // the null decoder.
+  std::unique_ptr<IVideoDecoder> CreatePreferred(const CVideoDecoderSettings& settings) const;
+
+ private:
+  std::map<std::string, Factory> factories;
+};
+
+}  // namespace corvane

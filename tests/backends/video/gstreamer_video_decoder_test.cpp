@@ -1,0 +1,160 @@
+// The GStreamer decoder on a Theora movie made by
+// tests/fixtures/video/make_clips.sh: 0.5 s of ffmpeg's test pattern at
+// 80 x 60, 20 pictures a second, with a tone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics/image_tools.h"
+#include "render/software_surface.h"
+#include "support/temp_folder.h"
+#include "support/video_clips.h"
+
+#ifdef CORVANE_HAVE_GSTREAMER_BACKEND
+#include "backends/video/gstreamer/gstreamer_video_decoder.h"
+
+namespace corvane::testing {
+namespace {
+
+std::string Pixels(CSurface& surface) {
+  return std::string(reinterpret_cast<const char*>(surface.GetLine(0)), surface.GetByteSize());
+}
+
+class GstreamerVideoDecoderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new CTempFolder();
+    made = HaveTool("ffmpeg") && MakeVideoClips(folder->Path());
+  }
+  static void TearDownTestSuite() {
+    delete folder;
+    folder = nullptr;
+  }
+  void SetUp() override {
+    if (!made) GTEST_SKIP() << "ffmpeg with Theora needed";
+    if (!(decoder = Make(true))) GTEST_SKIP() << "GStreamer with playbin and appsink needed";
+  }
+  static std::unique_ptr<IVideoDecoder> Make(bool followEngineClock) {
+    CVideoDecoderSettings settings;
+    settings.followEngineClock = followEngineClock;
+    return CreateGstreamerVideoDecoder(settings);
+  }
+  static std::string Clip() { return *folder / "clip.ogv"; }
+
+  static CTempFolder* folder;
+  static bool made;
+  std::unique_ptr<IVideoDecoder> decoder;
+};
+
+CTempFolder* GstreamerVideoDecoderTest::folder = nullptr;
+bool GstreamerVideoDecoderTest::made = false;
+
+TEST_F(GstreamerVideoDecoderTest, PicturesFollowTheElapsedTimeGiven) {
+  ASSERT_FALSE(decoder->Open(Clip()));
+  CSurface picture;
+  decoder->Advance(0);
+  ASSERT_TRUE(decoder->TakeFrame(picture));
+  EXPECT_EQ(picture.GetWidth(), 80);
+  EXPECT_EQ(picture.GetHeight(), 60);
+  EXPECT_EQ(picture.GetFormat(), kPixelFormatRgb);
+  const std::string first = Pixels(picture);
+  EXPECT_FALSE(decoder->TakeFrame(picture)) << "a picture is handed over once";
+  decoder->Advance(49);
+  EXPECT_FALSE(decoder->TakeFrame(picture)) << "the second picture is due at 50 ms";
+  decoder->Advance(50);
+  ASSERT_TRUE(decoder->TakeFrame(picture));
+  EXPECT_NE(Pixels(picture), first) << "the pattern moves";
+  // The last picture starts at 450 ms and lasts 50.
+  decoder->Advance(450);
+  EXPECT_TRUE(decoder->TakeFrame(picture));
+  EXPECT_FALSE(decoder->IsFinished());
+  decoder->Advance(499);
+  EXPECT_FALSE(decoder->IsFinished());
+  decoder->Advance(500);
+  EXPECT_TRUE(decoder->IsFinished());
+}
+
+TEST_F(GstreamerVideoDecoderTest, RunsOnTheSameClockShowTheSamePictures) {
+  // The frames of a headless run (every 1/60 s), and a run that jumps.
+  std::vector<uint64_t> steps;
+  for (uint64_t frame = 0; frame * 1000 / 60 <= 520; ++frame) steps.push_back(frame * 1000 / 60);
+  auto play = [&](IVideoDecoder& d, const std::vector<uint64_t>& times) {
+    std::vector<std::string> seen;
+    CSurface picture;
+    for (uint64_t t : times) {
+      d.Advance(t);
+      seen.push_back(d.TakeFrame(picture) ? Pixels(picture) : std::string("same"));
+      if (d.IsFinished()) seen.push_back("finished at " + std::to_string(t));
+    }
+    return seen;
+  };
+  ASSERT_FALSE(decoder->Open(Clip()));
+  const std::vector<std::string> once = play(*decoder, steps);
+  std::unique_ptr<IVideoDecoder> again = Make(true);
+  ASSERT_FALSE(again->Open(Clip()));
+  EXPECT_EQ(play(*again, steps), once);
+  EXPECT_EQ(once.back(), "finished at " + std::to_string(steps.back()));
+  // Opening again starts over; a jump to 300 ms shows what the steps
+  // showed there (picture 6, first shown at 300 ms, frame 18).
+  ASSERT_FALSE(again->Open(Clip()));
+  const std::vector<std::string> jumped = play(*again, {0, 300});
+  ASSERT_EQ(jumped.size(), 2u);
+  EXPECT_EQ(jumped[1], once[18]);
+}
+
+TEST_F(GstreamerVideoDecoderTest, FilesThatCannotPlayFinishAtOnce) {
+  folder->Write("notes.txt", "not a movie, only some text\n");
+  struct Case {
+    std::string path;
+    bool openFails;
+  } cases[] = {{*folder / "notes.txt", false}, {*folder / "nosuch.ogv", false}, {std::string("a\0b", 3), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::unique_ptr<IVideoDecoder> d = Make(true);
+    const bool failed = d->Open(c.path);
+    if (c.openFails) {
+      EXPECT_TRUE(failed);
+    }
+    d->Advance(0);
+    CSurface picture;
+    EXPECT_FALSE(d->TakeFrame(picture));
+    EXPECT_TRUE(d->IsFinished());
+    d->Stop();
+  }
+}
+
+TEST_F(GstreamerVideoDecoderTest, StopsInTheMiddleAndAgain) {
+  ASSERT_FALSE(decoder->Open(Clip()));
+  decoder->Advance(100);
+  decoder->Stop();
+  decoder->Stop();
+  CSurface picture;
+  EXPECT_FALSE(decoder->TakeFrame(picture));
+  decoder->Advance(200);
+  EXPECT_FALSE(decoder->TakeFrame(picture));
+}
+
+// In real time the movie runs on GStreamer's clock: it shows pictures and
+// ends by itself, whatever elapsed time it is given.
+TEST_F(GstreamerVideoDecoderTest, PlaysInRealTimeToItsEnd) {
+  std::unique_ptr<IVideoDecoder> live = Make(false);
+  ASSERT_FALSE(live->Open(Clip()));
+  CSurface picture;
+  int pictures = 0;
+  for (int i = 0; i < 1000 && !live->IsFinished(); ++i) {
+    live->Advance(0);
+    if (live->TakeFrame(picture)) ++pictures;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(live->IsFinished());
+  EXPECT_GT(pictures, 0);
+  EXPECT_EQ(picture.GetWidth(), 80);
+}
+
+}  // namespace
+}  // namespace corvane::testing
+#endif
