@@ -95,12 +95,10 @@ void CSoundManager::Update() {
   finished.swap(ended);
   for (int32_t number : finished) {
     auto it = channels.find(number);
-    if (it != channels.end() && it->second.player->LoadFailed() && !it->second.failureNote.empty())
+    if (it == channels.end()) continue;
+    if (it->second.player->LoadFailed() && !it->second.failureNote.empty())
       failures.push_back(std::move(it->second.failureNote));
-  }
-  for (int32_t number : finished) {
-    auto it = channels.find(number);
-    if (it == channels.end() || !it->second.onFinish) continue;
+    if (!it->second.onFinish) continue;
     FinishHandler handler = std::move(it->second.onFinish);
     it->second.onFinish = nullptr;
     handler();

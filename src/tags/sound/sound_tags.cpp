@@ -3,8 +3,8 @@
 // that the message page records, so the backlog can play it again). Blocks
 // the engine replays itself (internal) play their sound but leave the save
 // records alone.
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/corvane.h"
 #include "engine/tag_table.h"
@@ -20,23 +20,18 @@ int32_t IntParam(const CScriptBlock& b, const char* name, int32_t fallback) {
 // Music loops unless loop is "0".
 bool MusicLoops(const CScriptBlock& b) { return !b.Has("loop") || b.Get("loop") != "0"; }
 
-constexpr char kFileFailure[] = "%s(%d): [%s file=\"%s\"] 指定されたファイルは見つからないか、非対応形式です。";
-
-void LogFileFailure(CCorvane& engine, const CScriptBlock& b) {
-  engine.Log(1, kFileFailure, engine.CurrentFile().c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
+// The file message, with the tag's own place in the script.
+std::string FileFailureText(CCorvane& engine, const CScriptBlock& b) {
+  return engine.CurrentFile() + "(" + std::to_string(b.line) + "): [" + b.name + " file=\"" + b.Get("file") +
+         "\"] 指定されたファイルは見つからないか、非対応形式です。";
 }
+
+void LogFileFailure(CCorvane& engine, const CScriptBlock& b) { engine.Log(1, "%s", FileFailureText(engine, b).c_str()); }
 
 // A file that exists is decoded off the frame: whether it decodes is known
 // a frame or more later, and then the same message is logged.
 void NoteFileFailure(CCorvane& engine, CSoundManager& manager, int32_t channel, const CScriptBlock& b) {
-  if (channel == 0) return;
-  const std::string& file = engine.CurrentFile();
-  const int n = std::snprintf(nullptr, 0, kFileFailure, file.c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
-  if (n <= 0) return;
-  std::string note(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(note.data(), note.size(), kFileFailure, file.c_str(), b.line, b.name.c_str(), b.Get("file").c_str());
-  note.resize(static_cast<size_t>(n));
-  manager.SetFailureNote(channel, std::move(note));
+  if (channel != 0) manager.SetFailureNote(channel, FileFailureText(engine, b));
 }
 
 // What a save restarts: the block of a looping track. A track that does
@@ -56,8 +51,10 @@ void RecordMusic(CCorvane& engine, const CScriptBlock& b, bool playing, bool int
 void PlayMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
   const bool failed = engine.Sound().PlayMusic(b.Get("file"), MusicLoops(b), IntParam(b, "time", 0),
                                                IntParam(b, "gain", 1000));
-  if (failed) LogFileFailure(engine, b);
-  if (!failed) NoteFileFailure(engine, engine.Sound().Music(), engine.Sound().MusicChannel(), b);
+  if (failed)
+    LogFileFailure(engine, b);
+  else
+    NoteFileFailure(engine, engine.Sound().Music(), engine.Sound().MusicChannel(), b);
   RecordMusic(engine, b, !failed, internal);
 }
 
@@ -76,8 +73,10 @@ void FadeMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
 void CrossFadeMusic(CCorvane& engine, CScriptBlock& b, bool internal) {
   const bool failed = engine.Sound().CrossFadeMusic(b.Get("file"), MusicLoops(b), IntParam(b, "time", 0),
                                                     IntParam(b, "gain", 1000));
-  if (failed) LogFileFailure(engine, b);
-  if (!failed) NoteFileFailure(engine, engine.Sound().Music(), engine.Sound().MusicChannel(), b);
+  if (failed)
+    LogFileFailure(engine, b);
+  else
+    NoteFileFailure(engine, engine.Sound().Music(), engine.Sound().MusicChannel(), b);
   RecordMusic(engine, b, !failed, internal);
 }
 
