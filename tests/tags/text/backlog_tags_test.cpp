@@ -5,45 +5,21 @@
 // apart by length: every line here is a run of one character.
 #include <gmock/gmock.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "engine/engine_fixture.h"
+#include "engine/keyed_engine_test.h"
 #include "engine/message_layers.h"
-#include "input/fake_input_source.h"
-#include "input/input.h"
-#include "motion/tween_registry.h"
 
 namespace corvane::testing {
 namespace {
 
 using ::testing::ElementsAre;
 
-class BacklogTagsTest : public EngineTest {
+class BacklogTagsTest : public KeyedEngineTest {
  protected:
-  void TearDown() override {
-    CTweenRegistry::Instance().DeleteAllTweens();
-    if (engine) engine->Input().SetSource(nullptr);
-    engine.reset();
-    EngineTest::TearDown();
-  }
   void Boot(const std::string& script) {
-    game.Write("main.iet", "[font face=IPAGothic size=20]\n" + script);
-    ASSERT_TRUE(Start());
-    engine->Input().SetSource(&keys);
-    Step();
-  }
-  void Step(std::initializer_list<int32_t> down = {}) {
-    keys.down = {};
-    for (int32_t key : down) keys.down[static_cast<size_t>(key)] = true;
-    clock->NextFrame();
-    engine->Input().Update(clock->Now());
-    CTweenRegistry::Instance().UpdateTweens(clock->Now());
-    engine->Update(clock->Now());
-  }
-  void Press(int32_t key) {
-    Step({key});
+    BootWithKeys(script);
     Step();
   }
   CBackLog& Pages() { return engine->Backlog().Pages(); }
@@ -59,7 +35,6 @@ class BacklogTagsTest : public EngineTest {
   }
   CTextRenderer& Layer(const std::string& name) { return *engine->Messages().Find(name); }
 
-  CFakeInputSource keys;
 };
 
 TEST_F(BacklogTagsTest, RpStoresThePagesTheSettingsAskFor) {
