@@ -4,23 +4,6 @@
 
 namespace corvane {
 
-bool CPlatformRegistry::Register(const std::string& name, Factory factory) {
-  if (!factory || factories.count(name)) return true;
-  factories.emplace(name, std::move(factory));
-  return false;
-}
-
-std::vector<std::string> CPlatformRegistry::Names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, factory] : factories) names.push_back(name);
-  return names;
-}
-
-std::unique_ptr<IPlatform> CPlatformRegistry::Create(const std::string& name) const {
-  auto it = factories.find(name);
-  return it == factories.end() ? nullptr : it->second();
-}
-
 std::unique_ptr<IPlatform> OpenPlatform(const CPlatformRegistry& registry, const std::string& name) {
   std::unique_ptr<IPlatform> platform = registry.Create(name);
   std::string error;

@@ -1,12 +1,11 @@
 #pragma once
 // A window system backend: its window, its message boxes and its input. The
 // program picks one by name at start-up ("sdl", "headless").
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/named_factories.h"
 #include "app/message_box.h"
 #include "app/window.h"
 #include "render/frame_presenter.h"
@@ -40,21 +39,7 @@ class IPlatform {
   virtual std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) = 0;
 };
 
-class CPlatformRegistry {
- public:
-  using Factory = std::function<std::unique_ptr<IPlatform>()>;
-
-  // Returns true when the name is taken or the factory is empty.
-  bool Register(const std::string& name, Factory factory);
-  bool Has(const std::string& name) const { return factories.count(name) != 0; }
-  // The registered names, sorted.
-  std::vector<std::string> Names() const;
-  // Null for an unknown name.
-  std::unique_ptr<IPlatform> Create(const std::string& name) const;
-
- private:
-  std::map<std::string, Factory> factories;
-};
+class CPlatformRegistry : public CNamedFactories<IPlatform> {};
 
 // Opens the named platform; when that fails or the name is unknown, says so
 // on standard error and opens the headless one. Null when the registry has

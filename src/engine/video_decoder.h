@@ -4,12 +4,11 @@
 // Backends register their decoders by name; a build or a machine without
 // one plays every movie as if it had ended at once.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/named_factories.h"
 #include "graphics/surface.h"
 
 namespace corvane {
@@ -54,24 +53,12 @@ class CNullVideoDecoder : public IVideoDecoder {
 
 inline constexpr const char* kNullVideoDecoderName = "null";
 
-class CVideoDecoderRegistry {
+class CVideoDecoderRegistry : public CNamedFactories<IVideoDecoder, const CVideoDecoderSettings&> {
  public:
-  using Factory = std::function<std::unique_ptr<IVideoDecoder>(const CVideoDecoderSettings&)>;
-
   CVideoDecoderRegistry();
-  // True when the name is taken or the factory is empty.
-  bool Register(const std::string& name, Factory factory);
-  bool Has(const std::string& name) const { return factories.count(name) != 0; }
-  // Sorted.
-  std::vector<std::string> Names() const;
-  // Null for an unknown name, or when that decoder cannot run here.
-  std::unique_ptr<IVideoDecoder> Create(const std::string& name, const CVideoDecoderSettings& settings) const;
   // The first registered decoder other than "null" that can run here, else
   // the null decoder.
   std::unique_ptr<IVideoDecoder> CreatePreferred(const CVideoDecoderSettings& settings) const;
-
- private:
-  std::map<std::string, Factory> factories;
 };
 
 }  // namespace corvane

@@ -5,25 +5,6 @@
 
 namespace corvane {
 
-bool CAudioOutputRegistry::Register(const std::string& name, Factory factory) {
-  if (!factory || factories.count(name)) return true;
-  factories.emplace(name, std::move(factory));
-  return false;
-}
-
-std::vector<std::string> CAudioOutputRegistry::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : factories) names.push_back(entry.first);
-  return names;
-}
-
-std::unique_ptr<IAudioOutput> CAudioOutputRegistry::Create(const std::string& name,
-                                                           const CAudioOutputSettings& settings) const {
-  auto found = factories.find(name);
-  if (found == factories.end()) return nullptr;
-  return found->second(settings);
-}
-
 void RegisterDeviceFreeAudioOutputs(CAudioOutputRegistry& registry) {
   registry.Register(kVirtualAudioOutputName, [](const CAudioOutputSettings& settings) {
     return std::make_unique<CVirtualAudioOutput>(settings.clock);

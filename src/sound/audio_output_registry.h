@@ -2,12 +2,11 @@
 // Audio outputs by name, as the window systems are: the program asks for one
 // ("sdl" by default, "virtual" for runs whose sound is recorded) and falls
 // back to "null" when it cannot be opened.
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/named_factories.h"
 #include "base/clock.h"
 #include "sound/audio_output.h"
 
@@ -23,21 +22,7 @@ struct CAudioOutputSettings {
   std::shared_ptr<IClock> clock;
 };
 
-class CAudioOutputRegistry {
- public:
-  using Factory = std::function<std::unique_ptr<IAudioOutput>(const CAudioOutputSettings&)>;
-
-  // True when the name is taken or the factory is empty.
-  bool Register(const std::string& name, Factory factory);
-  bool Has(const std::string& name) const { return factories.count(name) != 0; }
-  // Sorted.
-  std::vector<std::string> Names() const;
-  // Null for an unknown name.
-  std::unique_ptr<IAudioOutput> Create(const std::string& name, const CAudioOutputSettings& settings) const;
-
- private:
-  std::map<std::string, Factory> factories;
-};
+class CAudioOutputRegistry : public CNamedFactories<IAudioOutput, const CAudioOutputSettings&> {};
 
 // Adds "virtual" and "null", which every build has.
 void RegisterDeviceFreeAudioOutputs(CAudioOutputRegistry& registry);
