@@ -50,6 +50,7 @@ void BM_GlRendererTypicalFrame(benchmark::State& state) {
   CWindowRequest request;
   request.clientWidth = 1280;
   request.clientHeight = 720;
+  request.openGl = true;
   if (window->Create(request)) {
     state.SkipWithError("no window");
     return;

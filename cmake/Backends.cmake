@@ -51,7 +51,7 @@ endif()
 # it every movie ends as soon as it starts.
 option(CORVANE_GSTREAMER "Build the GStreamer video decoder" ON)
 if(CORVANE_GSTREAMER)
-  pkg_check_modules(CORVANE_GSTREAMER_LIBS REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)
+  pkg_check_modules(CORVANE_GSTREAMER_LIBS REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 gstreamer-audio-1.0)
   corvane_backend(video_gstreamer video/gstreamer corvane_library PkgConfig::CORVANE_GSTREAMER_LIBS)
   list(APPEND CORVANE_BACKEND_TARGETS corvane_backend_video_gstreamer)
   list(APPEND CORVANE_BACKEND_DEFINITIONS CORVANE_HAVE_GSTREAMER_BACKEND=1)

@@ -77,6 +77,7 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
   }
   waitSources.sound = std::make_shared<CEngineSoundState>(*this, *sound);
   video = std::make_shared<CVideoPlayer>(*graphics);
+  video->SetSoundMixer(sound->Mixer());
   waitSources.video = video;
   saveFiles.SetFileHooks([this](const std::string& name) { lua->CallHook(ELuaHook::kSave, {{"file", name}}); },
                          [this](const std::string& name) { lua->CallHook(ELuaHook::kLoad, {{"file", name}}); });

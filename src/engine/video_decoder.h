@@ -1,6 +1,7 @@
 #pragma once
 // What the full-screen movie asks of the platform's media framework: play a
-// native file, hand over its newest decoded picture, say when it is over.
+// native file, hand over its newest decoded picture and its sound, say when
+// it is over.
 // Backends register their decoders by name; a build or a machine without
 // one plays every movie as if it had ended at once.
 #include <cstdint>
@@ -10,8 +11,11 @@
 
 #include "base/named_factories.h"
 #include "graphics/surface.h"
+#include "sound/mixer_voice.h"
 
 namespace corvane {
+
+inline constexpr uint64_t kVideoSoundLeadMs = 100;
 
 class IVideoDecoder {
  public:
@@ -28,6 +32,17 @@ class IVideoDecoder {
   // the picture's size when it differs) if it has not been taken yet.
   // Returns true when target received a new picture.
   virtual bool TakeFrame(ISurface& target) = 0;
+  // Appends to samples (16-bit, interleaved, in format) the movie's sound
+  // that has come since the last call. A decoder on the engine clock hands
+  // over the sound up to kVideoSoundLeadMs past the time of the last
+  // Advance, so that the mixer never runs out while the frame is mixed; a
+  // real-time one what its clock has reached. Returns true when it appended
+  // any; a movie without sound never does.
+  virtual bool TakeSound(CVoiceFormat& /*format*/, std::vector<int16_t>& /*samples*/) { return false; }
+  // Pictures may come already resized to fit into width x height with
+  // their shape kept (0: as decoded); the caller fits whatever comes.
+  // Before Open.
+  virtual void FitInto(int32_t /*width*/, int32_t /*height*/) {}
   // The movie reached its end, or failed.
   virtual bool IsFinished() = 0;
   // Stops decoding and lets go of the file; idempotent.
@@ -35,9 +50,9 @@ class IVideoDecoder {
 };
 
 struct CVideoDecoderSettings {
-  // Headless runs: pictures follow the elapsed time given to Advance, so
-  // that every run shows the same pictures in the same frames; the sound of
-  // the movie is not played.
+  // Headless runs: pictures and sound follow the elapsed time given to
+  // Advance, so that every run shows the same pictures in the same frames
+  // and mixes the same samples.
   bool followEngineClock = false;
 };
 

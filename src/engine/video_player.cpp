@@ -6,6 +6,10 @@
 namespace corvane {
 namespace {
 
+// How much of the movie's sound may wait for the mixer: well past the lead
+// a clocked decoder keeps, and past a few slow frames of a real-time one.
+constexpr uint32_t kMovieSoundBufferMs = 2000;
+
 // Hands the decoder's pictures over already resized to their place on the
 // screen: as large as fits in the game area with the movie's shape kept.
 // The layer then draws them unscaled; a general transform in the software
@@ -16,6 +20,10 @@ class CFittingDecoder : public IVideoDecoder {
       : inner(std::move(inner)), gameWidth(gameWidth), gameHeight(gameHeight) {}
   bool Open(const std::string& nativePath) override { return inner->Open(nativePath); }
   void Advance(uint64_t elapsedMs) override { inner->Advance(elapsedMs); }
+  bool TakeSound(CVoiceFormat& format, std::vector<int16_t>& samples) override {
+    return inner->TakeSound(format, samples);
+  }
+  void FitInto(int32_t width, int32_t height) override { inner->FitInto(width, height); }
   bool TakeFrame(ISurface& target) override {
     if (!inner->TakeFrame(decoded)) return false;
     const int64_t width = decoded.GetWidth();
@@ -58,6 +66,7 @@ void CVideoPlayer::Play(const std::string& nativePath, int32_t mode, uint64_t no
   startTime = now;
   playing = true;
   decoder = makeDecoder ? makeDecoder() : nullptr;
+  if (decoder) decoder->FitInto(graphics.GameWidth(), graphics.GameHeight());
   if (!decoder || nativePath.empty() || decoder->Open(nativePath)) {
     // Over at the next update, like a movie that has nothing in it.
     decoder = std::make_unique<CNullVideoDecoder>();
@@ -81,7 +90,17 @@ void CVideoPlayer::Update(uint64_t now) {
     layer->SetSurface(picture);
     if (graphics.Cover() != layer) graphics.SetCover(layer);
   }
+  TakeSound();
   if (decoder->IsFinished()) Stop();
+}
+
+void CVideoPlayer::TakeSound() {
+  CVoiceFormat format;
+  soundSamples.clear();
+  if (!decoder->TakeSound(format, soundSamples) || !mixer || format.channels == 0) return;
+  if (!sound || !(sound->Format() == format))
+    sound = std::make_unique<CPushedSound>(mixer, format, kMovieSoundBufferMs);
+  sound->Push(soundSamples.data(), soundSamples.size() / format.channels);
 }
 
 void CVideoPlayer::FitToGame() {
@@ -97,6 +116,7 @@ void CVideoPlayer::FitToGame() {
 void CVideoPlayer::Stop() {
   if (decoder) decoder->Stop();
   decoder.reset();
+  sound.reset();
   if (layer && graphics.Cover() == layer) graphics.SetCover(nullptr);
   layer.reset();
   picture.reset();

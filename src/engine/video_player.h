@@ -2,16 +2,21 @@
 // The full-screen movie of the video tag: a decoder of the platform's media
 // framework plays the file while its newest picture covers the screen,
 // fitted into the game area. The interpreter waits in the video state
-// until the movie ends or is skipped.
+// until the movie ends or is skipped. The movie's sound is one more voice
+// of the game's mixer, at full volume, so it reaches whatever output the
+// game's sound goes to (a headless run's WAVE file too).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/layer.h"
 #include "engine/video_decoder.h"
 #include "engine/wait_sources.h"
 #include "screen/graphics_core.h"
+#include "sound/pushed_sound.h"
+#include "sound/sound_mixer.h"
 
 namespace corvane {
 
@@ -27,6 +32,8 @@ class CVideoPlayer : public IVideoPlayback {
 
   // Where decoders come from; without one, every movie ends at once.
   void SetDecoderMaker(DecoderMaker maker) { makeDecoder = std::move(maker); }
+  // Where the movie's sound goes; without a mixer movies play silent.
+  void SetSoundMixer(std::shared_ptr<CSoundMixer> soundMixer) { mixer = std::move(soundMixer); }
 
   // Stops a running movie, then plays nativePath from the engine time now.
   // An empty path, or a file the decoder cannot open, ends at the next
@@ -45,10 +52,14 @@ class CVideoPlayer : public IVideoPlayback {
 
  private:
   void FitToGame();
+  void TakeSound();
 
   CGraphicsCore& graphics;
   DecoderMaker makeDecoder;
   std::unique_ptr<IVideoDecoder> decoder;
+  std::shared_ptr<CSoundMixer> mixer;
+  std::unique_ptr<CPushedSound> sound;
+  std::vector<int16_t> soundSamples;
   std::shared_ptr<ISurface> picture;
   std::shared_ptr<ILayer> layer;
   int32_t shownWidth = 0;

@@ -39,6 +39,7 @@
 #include "base/memory_file.h"
 #include "sound/sound_loaders.h"
 #include "support/temp_folder.h"
+#include "support/wave_samples.h"
 
 extern char** environ;
 
@@ -635,20 +636,6 @@ TEST(DemoGame, ClosingMovieCoversTheScreenAndAClickSkipsIt) {
         if (before.GetPixel(CPoint(x, y)) != during.GetPixel(CPoint(x, y))) ++differing;
     EXPECT_GT(differing, samples * 3 / 4);
   }
-}
-
-// A WAVE file as the runner writes it: 16-bit stereo samples after a
-// 44-byte header, and its rate.
-std::vector<int16_t> ReadWaveSamples(const fs::path& path, uint32_t& rate) {
-  const std::string bytes = ReadFile(path);
-  std::vector<int16_t> samples;
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0) return samples;
-  auto u16 = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
-  rate = u16(24) | u16(26) << 16;
-  if (u16(22) != 2 || u16(34) != 16) return samples;
-  samples.resize((bytes.size() - 44) / 2);
-  std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
-  return samples;
 }
 
 // A demo sound decoded by the engine's own loaders, intro and loop joined.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include "render/software_surface.h"
 #include "support/temp_folder.h"
 #include "support/video_clips.h"
+#include "support/wave_samples.h"
 #include "support/test_program.h"
 
 namespace corvane::testing {
@@ -112,6 +114,37 @@ TEST_F(VideoGameTest, AMoviePlaysToItsEndOverTheStage) {
   EXPECT_TRUE(IsRedStage(Shot(40)));
   EXPECT_TRUE(HasLine(Vars(), "t.after=1"));
   EXPECT_FALSE(HasLine(Vars(), "s.clickskip=1"));
+}
+
+// The clip's 440 Hz tone reaches the run's WAVE file while the movie
+// plays, and nothing after it: its sound goes through the game's mixer.
+TEST_F(VideoGameTest, TheMoviesSoundIsInTheRunsWaveFile) {
+  ASSERT_EQ(Play(Script("[video file=clip.ogv skip=0]"), "", {}, 60), 0);
+  uint32_t rate = 0;
+  const std::vector<int16_t> samples = ReadWaveSamples(work / "sound.wav", rate);
+  ASSERT_EQ(rate, 44100u);
+  ASSERT_GE(samples.size(), size_t{2 * 44100 * 9 / 10});
+  // Left channel, from..to seconds: its loudness and how often it crosses 0.
+  auto measure = [&](double from, double to, double& rms, int& crossings) {
+    double sum = 0;
+    crossings = 0;
+    const size_t first = static_cast<size_t>(from * rate), last = static_cast<size_t>(to * rate);
+    for (size_t i = first; i < last; ++i) {
+      const double v = samples[2 * i];
+      sum += v * v;
+      if (i > first && (samples[2 * i - 2] < 0) != (samples[2 * i] < 0)) ++crossings;
+    }
+    rms = std::sqrt(sum / static_cast<double>(last - first));
+  };
+  double rms = 0;
+  int crossings = 0;
+  measure(0.1, 0.4, rms, crossings);
+  // ffmpeg's sine peaks at an eighth of full scale: an RMS of about 2900.
+  EXPECT_GT(rms, 2000);
+  // 440 Hz crosses zero 880 times a second: 264 in 0.3 s.
+  EXPECT_NEAR(crossings, 264, 6);
+  measure(0.7, 0.95, rms, crossings);
+  EXPECT_EQ(rms, 0) << "the tone ends with the movie";
 }
 
 TEST_F(VideoGameTest, AFileThatIsNoMovieEndsAtOnce) {

@@ -3,6 +3,7 @@
 // 80 x 60, 20 pictures a second, with a tone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -74,7 +75,8 @@ TEST_F(GstreamerVideoDecoderTest, PicturesFollowTheElapsedTimeGiven) {
   EXPECT_FALSE(decoder->IsFinished());
   decoder->Advance(499);
   EXPECT_FALSE(decoder->IsFinished());
-  decoder->Advance(500);
+  // The movie is over when its sound is too (0.5 s, to Vorbis's rounding).
+  decoder->Advance(510);
   EXPECT_TRUE(decoder->IsFinished());
 }
 
@@ -104,6 +106,62 @@ TEST_F(GstreamerVideoDecoderTest, RunsOnTheSameClockShowTheSamePictures) {
   const std::vector<std::string> jumped = play(*again, {0, 300});
   ASSERT_EQ(jumped.size(), 2u);
   EXPECT_EQ(jumped[1], once[18]);
+}
+
+// The clip's tone (22050 Hz, mono) comes up to the lead past the time
+// given, sample for sample the same on every run, and all of it by the end.
+TEST_F(GstreamerVideoDecoderTest, SoundFollowsTheElapsedTimeWithALead) {
+  auto play = [&](IVideoDecoder& d, std::vector<size_t>& totals) {
+    std::vector<int16_t> all;
+    CSurface picture;
+    for (uint64_t t = 0; !d.IsFinished() && t < 2000; t += 50) {
+      d.Advance(t);
+      d.TakeFrame(picture);
+      CVoiceFormat format;
+      if (d.TakeSound(format, all)) {
+        EXPECT_EQ(format.rate, 22050u);
+        EXPECT_EQ(format.channels, 1);
+        EXPECT_EQ(format.bits, 16);
+      }
+      totals.push_back(all.size());
+    }
+    return all;
+  };
+  ASSERT_FALSE(decoder->Open(Clip()));
+  std::vector<size_t> totals;
+  const std::vector<int16_t> once = play(*decoder, totals);
+  ASSERT_GE(totals.size(), 6u);
+  for (size_t step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(totals[step], (step * 50 + kVideoSoundLeadMs) * 22050 / 1000);
+  }
+  // Vorbis may round the end to its blocks.
+  EXPECT_NEAR(static_cast<double>(once.size()), 11025, 1024);
+  int16_t loudest = 0;
+  for (int16_t v : once) loudest = std::max<int16_t>(loudest, v);
+  // ffmpeg's sine peaks at an eighth of full scale.
+  EXPECT_GT(loudest, 3000);
+  std::unique_ptr<IVideoDecoder> again = Make(true);
+  ASSERT_FALSE(again->Open(Clip()));
+  std::vector<size_t> againTotals;
+  EXPECT_EQ(play(*again, againTotals), once);
+}
+
+TEST_F(GstreamerVideoDecoderTest, PicturesComeFittedIntoTheBoxGiven) {
+  struct Case {
+    int32_t boxWidth, boxHeight, width, height;
+  } cases[] = {{40, 40, 40, 30}, {160, 30, 40, 30}, {0, 0, 80, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.boxWidth) + "x" + std::to_string(c.boxHeight));
+    std::unique_ptr<IVideoDecoder> d = Make(true);
+    d->FitInto(c.boxWidth, c.boxHeight);
+    ASSERT_FALSE(d->Open(Clip()));
+    d->Advance(0);
+    CSurface picture;
+    ASSERT_TRUE(d->TakeFrame(picture));
+    EXPECT_EQ(picture.GetWidth(), c.width);
+    EXPECT_EQ(picture.GetHeight(), c.height);
+  }
 }
 
 TEST_F(GstreamerVideoDecoderTest, FilesThatCannotPlayFinishAtOnce) {
