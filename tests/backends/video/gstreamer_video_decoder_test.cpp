@@ -203,13 +203,19 @@ TEST_F(GstreamerVideoDecoderTest, PlaysInRealTimeToItsEnd) {
   ASSERT_FALSE(live->Open(Clip()));
   CSurface picture;
   int pictures = 0;
+  std::vector<int16_t> sound;
+  CVoiceFormat format;
   for (int i = 0; i < 1000 && !live->IsFinished(); ++i) {
     live->Advance(0);
     if (live->TakeFrame(picture)) ++pictures;
+    live->TakeSound(format, sound);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(live->IsFinished());
   EXPECT_GT(pictures, 0);
+  // Its sound comes as its clock reaches it, nearly all before the end.
+  EXPECT_GT(sound.size(), size_t{22050 / 4});
+  EXPECT_EQ(format.rate, 22050u);
   EXPECT_EQ(picture.GetWidth(), 80);
 }
 
