@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -145,6 +146,34 @@ TEST_F(GstreamerVideoDecoderTest, SoundFollowsTheElapsedTimeWithALead) {
   ASSERT_FALSE(again->Open(Clip()));
   std::vector<size_t> againTotals;
   EXPECT_EQ(play(*again, againTotals), once);
+}
+
+// A tone that starts late in the movie is heard at its time: silence comes
+// before it, and nothing is handed over ahead of the lead.
+TEST_F(GstreamerVideoDecoderTest, ASoundThatStartsLateIsHeardAtItsTime) {
+  ASSERT_FALSE(decoder->Open(*folder / "late.mkv"));
+  std::vector<int16_t> sound;
+  CVoiceFormat format;
+  CSurface picture;
+  decoder->Advance(0);
+  decoder->TakeSound(format, sound);
+  EXPECT_LE(sound.size(), kVideoSoundLeadMs * 22050 / 1000);
+  for (uint64_t t = 50; !decoder->IsFinished() && t < 2000; t += 50) {
+    decoder->Advance(t);
+    decoder->TakeFrame(picture);
+    decoder->TakeSound(format, sound);
+  }
+  EXPECT_TRUE(decoder->IsFinished());
+  ASSERT_EQ(format.rate, 22050u);
+  // The file says the tone starts at 0.277 s.
+  ASSERT_GT(sound.size(), size_t{22050 * 55 / 100});
+  auto loudest = [&](size_t from, size_t to) {
+    int peak = 0;
+    for (size_t i = from; i < to && i < sound.size(); ++i) peak = std::max(peak, std::abs(static_cast<int>(sound[i])));
+    return peak;
+  };
+  EXPECT_EQ(loudest(0, 22050 * 26 / 100), 0);
+  EXPECT_GT(loudest(22050 * 30 / 100, 22050 * 50 / 100), 3000);
 }
 
 TEST_F(GstreamerVideoDecoderTest, PicturesComeFittedIntoTheBoxGiven) {

@@ -162,7 +162,9 @@ class CGstreamerVideoDecoder : public IVideoDecoder {
       pictures.pop_front();
     }
     if (soundFormat.rate > 0) {
-      releasedFrames = std::min(decodedFrames, FramesAt(soundUntil));
+      // Never below what was taken: a sound that starts later than the
+      // lead has nothing due yet.
+      releasedFrames = std::max(takenFrames, std::min(decodedFrames, FramesAt(soundUntil)));
       if (audioDone) end = std::max(end, TimeOfFrame(decodedFrames));
     }
     if (videoDone && audioDone && pictures.empty() && now >= end) finished = true;
@@ -183,8 +185,8 @@ class CGstreamerVideoDecoder : public IVideoDecoder {
   }
 
   bool TakeSound(CVoiceFormat& format, std::vector<int16_t>& samples) override {
+    if (releasedFrames <= takenFrames || soundFormat.channels == 0) return false;
     const uint64_t give = releasedFrames - takenFrames;
-    if (give == 0 || soundFormat.channels == 0) return false;
     format = soundFormat;
     const size_t count = static_cast<size_t>(give) * soundFormat.channels;
     samples.insert(samples.end(), sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(count));
