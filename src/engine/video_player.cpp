@@ -82,6 +82,7 @@ void CVideoPlayer::Play(const std::string& nativePath, int32_t mode, uint64_t no
 }
 
 void CVideoPlayer::Update(uint64_t now) {
+  if (soundTail && soundTail->Queued() == 0) soundTail.reset();
   if (!playing) return;
   decoder->Advance(now > startTime ? now - startTime : 0);
   if (picture && layer && decoder->TakeFrame(*picture)) {
@@ -91,7 +92,12 @@ void CVideoPlayer::Update(uint64_t now) {
     if (graphics.Cover() != layer) graphics.SetCover(layer);
   }
   TakeSound();
-  if (decoder->IsFinished()) Stop();
+  if (decoder->IsFinished()) {
+    // The sound already handed over plays out (a skip or a reset cuts it).
+    std::unique_ptr<CPushedSound> rest = std::move(sound);
+    Stop();
+    soundTail = std::move(rest);
+  }
 }
 
 void CVideoPlayer::TakeSound() {
@@ -117,6 +123,7 @@ void CVideoPlayer::Stop() {
   if (decoder) decoder->Stop();
   decoder.reset();
   sound.reset();
+  soundTail.reset();
   if (layer && graphics.Cover() == layer) graphics.SetCover(nullptr);
   layer.reset();
   picture.reset();

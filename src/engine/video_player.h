@@ -59,6 +59,8 @@ class CVideoPlayer : public IVideoPlayback {
   std::unique_ptr<IVideoDecoder> decoder;
   std::shared_ptr<CSoundMixer> mixer;
   std::unique_ptr<CPushedSound> sound;
+  // The end of the sound of a movie that ended by itself.
+  std::unique_ptr<CPushedSound> soundTail;
   std::vector<int16_t> soundSamples;
   std::shared_ptr<ISurface> picture;
   std::shared_ptr<ILayer> layer;

@@ -4,6 +4,7 @@
 // the middle of a movie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ struct CDecoderRecord {
   uint64_t length = 500;    // ms
   int32_t width = 80;
   int32_t height = 60;
+  bool sound = false;       // a constant tone at the mixer's rate
 };
 
 // Ten pictures a second; picture k is grey level 20 k + 10.
@@ -47,6 +49,16 @@ class CSteppedDecoder : public IVideoDecoder {
     target.Unlock();
     return true;
   }
+  bool TakeSound(CVoiceFormat& format, std::vector<int16_t>& samples) override {
+    if (!record->sound) return false;
+    // As a decoder on the engine clock: up to the lead past the time.
+    const uint64_t due = std::min(elapsed + kVideoSoundLeadMs, record->length) * kDefaultOutputRate / 1000;
+    if (due <= handed) return false;
+    format = CVoiceFormat{kDefaultOutputRate, 16, 2};
+    samples.insert(samples.end(), static_cast<size_t>(due - handed) * 2, 1000);
+    handed = due;
+    return true;
+  }
   bool IsFinished() override { return elapsed >= record->length; }
   void Stop() override { ++record->stops; }
 
@@ -59,6 +71,7 @@ class CSteppedDecoder : public IVideoDecoder {
   std::shared_ptr<CDecoderRecord> record;
   uint64_t elapsed = 0;
   int64_t shown = -1;
+  uint64_t handed = 0;
 };
 
 class VideoPlayerTest : public EngineTest {
@@ -132,6 +145,33 @@ TEST_F(VideoPlayerTest, PlaysOverTheWholeScreenUntilTheMovieEnds) {
   EXPECT_FALSE(engine->Video().IsPlaying());
   EXPECT_FALSE(engine->Graphics().Cover());
   EXPECT_EQ(Var("s.clickskip"), "");
+}
+
+// The movie's sound is a voice of the game's mixer: what was handed over
+// plays out after the movie ends by itself, and a skip cuts it at once.
+TEST_F(VideoPlayerTest, TheSoundPlaysOutAfterTheMovieUnlessItIsSkipped) {
+  record->sound = true;
+  Boot("[video file=movie.ogv]\n[var name=t.after data=1]\n[stop]\n");
+  auto voices = [this] { return engine->Sound().Mixer()->VoiceCount(); };
+  EXPECT_EQ(voices(), 1u);
+  int frames = 0;
+  while (engine->Video().IsPlaying() && frames < 60) {
+    Step();
+    ++frames;
+  }
+  // The frame the movie ends in still mixes the sound handed over for it.
+  EXPECT_EQ(voices(), 1u);
+  Step();
+  EXPECT_EQ(voices(), 0u);
+
+  record = std::make_shared<CDecoderRecord>();
+  record->sound = true;
+  Boot("[video file=movie.ogv]\n[var name=t.after data=1]\n[stop]\n");
+  Step();
+  EXPECT_EQ(voices(), 1u);
+  Step({kKeyLeftButton});
+  EXPECT_FALSE(engine->Video().IsPlaying());
+  EXPECT_EQ(voices(), 0u);
 }
 
 TEST_F(VideoPlayerTest, AMovieOfAnotherShapeIsCentredWithBlackAround) {
