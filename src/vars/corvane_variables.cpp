@@ -1,5 +1,6 @@
 #include "vars/corvane_variables.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvane {
@@ -109,11 +110,21 @@ void CCorvaneVariables::ExportAll(std::map<std::string, std::string>& out) const
 
 void CCorvaneVariables::Serialize(CSerializer& serializer) const {
   serializer.Write(1, quoteCharacters);
-  std::map<std::string, std::string> slots;
-  for (const auto& [name, value] : values) {
-    if (IsSlotName(name)) slots.emplace(name, value.GetString());
+  // Element 2 is a name-to-text map in name order; sorting pointers to the
+  // entries gives those bytes without copying every name and value.
+  std::vector<const Map::value_type*> slots;
+  slots.reserve(values.size());
+  for (const auto& entry : values) {
+    if (IsSlotName(entry.first)) slots.push_back(&entry);
   }
-  serializer.Write(2, slots);
+  std::sort(slots.begin(), slots.end(), [](const Map::value_type* a, const Map::value_type* b) {
+    return a->first < b->first;
+  });
+  serializer.Write(2, static_cast<uint32_t>(slots.size()));
+  for (const Map::value_type* entry : slots) {
+    serializer.Write(0, entry->first);
+    serializer.Write(0, entry->second.GetString());
+  }
   serializer.Write(3, scopes);
 }
 
