@@ -42,6 +42,10 @@ void CSerializer::Grow(size_t count) {
   outCapacity = capacity;
 }
 
+void CSerializer::Reserve(size_t bytes) {
+  if (bytes > outCapacity) Grow(bytes - outSize);
+}
+
 size_t CSerializer::InsertIndex(size_t start, size_t firstMark) {
   // Offsets grow in writing order, so sorting by (tag, offset) puts a tag
   // written twice with its last offset last: the entry the index keeps.

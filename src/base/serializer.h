@@ -121,6 +121,12 @@ class CSerializer {
   template <class K, class V> bool Read(uint32_t tag, std::map<K, V>& m) { return ReadMap(tag, m); }
   template <class K, class V> bool Read(uint32_t tag, std::unordered_map<K, V>& m) { return ReadMap(tag, m); }
 
+  // Makes room for this many bytes at once: a writer that knows about how
+  // big its image will be spares the copies of growing into it.
+  void Reserve(size_t bytes);
+  // Bytes written so far; after Image(), the size of the image.
+  size_t WrittenSize() const { return outSize; }
+
   // Forms the image (index in front for a tagged serialiser) and returns it.
   // A tagged image always has its 4-byte count; an untagged serialiser with
   // nothing written gives null. Calling it again returns the same image;
