@@ -1,5 +1,6 @@
 #include "base/serializer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -13,12 +14,6 @@ namespace {
 std::vector<std::shared_ptr<ISerializerExtension>>& Extensions() {
   static std::vector<std::shared_ptr<ISerializerExtension>> extensions;
   return extensions;
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  uint8_t b[4];
-  std::memcpy(b, &v, 4);
-  out.insert(out.end(), b, b + 4);
 }
 
 // Size of a tagged image's count and index with n entries.
@@ -38,107 +33,119 @@ CSerializer::~CSerializer() = default;
 
 // ---- writing ----
 
-void CSerializer::Mark(uint32_t tag) {
-  if (imageFormed) {
-    // More data after Image(): take the index off again; it is rebuilt with
-    // every offset on the next Image().
-    stream.RemoveFront();
-    imageFormed = false;
+void CSerializer::Grow(size_t count) {
+  // Doubling keeps the copies linear in the image's size.
+  const size_t capacity = std::max({2 * outCapacity, outSize + count, size_t{4096}});
+  std::unique_ptr<uint8_t[]> bigger(new uint8_t[capacity]);
+  if (outSize > 0) std::memcpy(bigger.get(), out.get(), outSize);
+  out = std::move(bigger);
+  outCapacity = capacity;
+}
+
+void CSerializer::Reserve(size_t bytes) {
+  if (bytes > outCapacity) Grow(bytes - outSize);
+}
+
+size_t CSerializer::InsertIndex(size_t start, size_t firstMark) {
+  // Offsets grow in writing order, so sorting by (tag, offset) puts a tag
+  // written twice with its last offset last: the entry the index keeps.
+  const auto first = marks.begin() + static_cast<std::ptrdiff_t>(firstMark);
+  std::sort(first, marks.end());
+  size_t count = 0;
+  for (auto it = first; it != marks.end(); ++it)
+    if (it + 1 == marks.end() || (it + 1)->first != it->first) ++count;
+  const size_t headerSize = HeaderSize(count);
+  if (outCapacity - outSize < headerSize) Grow(headerSize);
+  uint8_t* at = out.get() + start;
+  std::memmove(at + headerSize, at, outSize - start);
+  outSize += headerSize;
+  const uint32_t n = static_cast<uint32_t>(count);
+  std::memcpy(at, &n, 4);
+  at += 4;
+  for (auto it = first; it != marks.end(); ++it) {
+    if (it + 1 != marks.end() && (it + 1)->first == it->first) continue;
+    const uint32_t entry[2] = {it->first, static_cast<uint32_t>(it->second + headerSize)};
+    std::memcpy(at, entry, 8);
+    at += 8;
   }
-  if (tagged && tag != 0) index[tag] = static_cast<uint32_t>(stream.Position());
+  return headerSize;
 }
 
-void CSerializer::WriteRaw(const void* bytes, size_t count) {
-  if (imageFormed) {
-    stream.RemoveFront();
-    imageFormed = false;
-  }
-  stream.Write(bytes, count);
-}
-
-void CSerializer::Write(uint32_t tag, int32_t v) {
+void CSerializer::OpenNested(uint32_t tag) {
   Mark(tag);
-  WriteRaw(&v, 4);
+  const uint32_t lengthToCome = 0;
+  Put(&lengthToCome, 4);
+  levels.push_back(CLevel{outSize, marks.size()});
 }
 
-void CSerializer::Write(uint32_t tag, uint32_t v) {
-  Mark(tag);
-  WriteRaw(&v, 4);
+void CSerializer::CloseNested() {
+  const CLevel level = levels.back();
+  levels.pop_back();
+  InsertIndex(level.start, level.firstMark);
+  marks.resize(level.firstMark);
+  const uint32_t length = static_cast<uint32_t>(outSize - level.start);
+  std::memcpy(out.get() + level.start - 4, &length, 4);
 }
 
-void CSerializer::Write(uint32_t tag, const std::string& v) {
-  Mark(tag);
-  uint32_t n = static_cast<uint32_t>(v.size());
-  WriteRaw(&n, 4);
-  WriteRaw(v.data(), v.size());
-}
-
-CSerializer& CSerializer::Child() {
-  if (!child) child = std::make_unique<CSerializer>(true);
-  return *child;
-}
-
-std::vector<uint8_t> CSerializer::IndexBytes() const {
-  std::vector<uint8_t> out;
-  out.reserve(HeaderSize(index.size()));
-  uint32_t shift = static_cast<uint32_t>(HeaderSize(index.size()));
-  PutU32(out, static_cast<uint32_t>(index.size()));
-  for (const auto& [tag, offset] : index) {
-    PutU32(out, tag);
-    PutU32(out, offset + shift);
-  }
-  return out;
-}
-
-void CSerializer::AppendNested(CSerializer& source) {
-  std::vector<uint8_t> head = source.IndexBytes();
-  uint32_t length = static_cast<uint32_t>(head.size() + source.stream.Position());
-  WriteRaw(&length, 4);
-  WriteRaw(head.data(), head.size());
-  // Copy the child's chunks straight across instead of joining them first.
-  source.stream.CopyTo(stream);
+void CSerializer::Reopen() {
+  imageFormed = false;
+  if (formedIndexSize == 0) return;
+  std::memmove(out.get(), out.get() + formedIndexSize, outSize - formedIndexSize);
+  outSize -= formedIndexSize;
+  formedIndexSize = 0;
 }
 
 void CSerializer::Write(uint32_t tag, const ISerializable& v) {
-  Mark(tag);
-  CSerializer& c = Child();
-  c.Reset();
-  v.Serialize(c);
-  AppendNested(c);
+  OpenNested(tag);
+  v.Serialize(*this);
+  CloseNested();
 }
 
 void CSerializer::Write(uint32_t tag, const std::any& v) {
-  Mark(tag);
-  CSerializer& c = Child();
-  c.Reset();
+  OpenNested(tag);
   for (const auto& extension : Extensions())
-    if (extension->SerializeValue(c, v)) break;
-  AppendNested(c);
+    if (extension->SerializeValue(*this, v)) break;
+  CloseNested();
 }
 
 void CSerializer::WriteEmptyNested(uint32_t tag) {
-  Mark(tag);
-  CSerializer& c = Child();
-  c.Reset();
-  AppendNested(c);
+  OpenNested(tag);
+  CloseNested();
 }
 
 const CBinaryStream::CMemoryInfo* CSerializer::Image() {
-  if (tagged && !imageFormed) {
-    std::vector<uint8_t> head = IndexBytes();
-    stream.WriteFront(head.data(), head.size());
+  if (!imageFormed) {
+    // The top index, like a nested one, goes in front of the data; its
+    // entries stay in marks so that Reopen can take it out again.
+    if (tagged) {
+      const size_t keep = marks.size();
+      formedIndexSize = InsertIndex(0, 0);
+      marks.resize(keep);
+    }
     imageFormed = true;
   }
-  return stream.Memory();
+  if (outSize == 0) return nullptr;
+  image.data = out.get();
+  image.size = outSize;
+  return &image;
 }
 
 void CSerializer::Reset() {
   stream.Reset();
   index.clear();
+  outSize = 0;
+  marks.clear();
+  levels.clear();
   imageFormed = false;
+  formedIndexSize = 0;
 }
 
 // ---- reading ----
+
+CSerializer& CSerializer::Child() {
+  if (!child) child = std::make_unique<CSerializer>(true);
+  return *child;
+}
 
 bool CSerializer::Load(const uint8_t* bytes, size_t count) {
   Reset();

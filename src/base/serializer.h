@@ -6,6 +6,7 @@
 // against the bytes that remain, and a bad element reads as missing.
 #include <any>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <map>
@@ -51,14 +52,24 @@ class CSerializer {
   CSerializer(const CSerializer&) = delete;
   CSerializer& operator=(const CSerializer&) = delete;
 
-  bool IsTagged() const { return tagged; }
+  // Nested images are always tagged.
+  bool IsTagged() const { return tagged || !levels.empty(); }
 
   // ---- writing ----
-  void Write(uint32_t tag, bool v) { Mark(tag); WriteRaw(&v, 1); }
-  void Write(uint32_t tag, uint8_t v) { Mark(tag); WriteRaw(&v, 1); }
-  void Write(uint32_t tag, int32_t v);
-  void Write(uint32_t tag, uint32_t v);
-  void Write(uint32_t tag, const std::string& v);
+  void Write(uint32_t tag, bool v) {
+    const uint8_t b = v ? 1 : 0;
+    Mark(tag);
+    Put(&b, 1);
+  }
+  void Write(uint32_t tag, uint8_t v) { Mark(tag); Put(&v, 1); }
+  void Write(uint32_t tag, int32_t v) { Mark(tag); Put(&v, 4); }
+  void Write(uint32_t tag, uint32_t v) { Mark(tag); Put(&v, 4); }
+  void Write(uint32_t tag, const std::string& v) {
+    const uint32_t n = static_cast<uint32_t>(v.size());
+    Mark(tag);
+    Put(&n, 4);
+    Put(v.data(), v.size());
+  }
   void Write(uint32_t tag, const ISerializable& v);
   void Write(uint32_t tag, const std::any& v);
   void Write(uint32_t tag, const char* v) = delete;       // would bind to bool
@@ -110,6 +121,12 @@ class CSerializer {
   template <class K, class V> bool Read(uint32_t tag, std::map<K, V>& m) { return ReadMap(tag, m); }
   template <class K, class V> bool Read(uint32_t tag, std::unordered_map<K, V>& m) { return ReadMap(tag, m); }
 
+  // Makes room for this many bytes at once: a writer that knows about how
+  // big its image will be spares the copies of growing into it.
+  void Reserve(size_t bytes);
+  // Bytes written so far; after Image(), the size of the image.
+  size_t WrittenSize() const { return outSize; }
+
   // Forms the image (index in front for a tagged serialiser) and returns it.
   // A tagged image always has its 4-byte count; an untagged serialiser with
   // nothing written gives null. Calling it again returns the same image;
@@ -135,13 +152,32 @@ class CSerializer {
       return 4;  // integers, and the length or count in front of everything else
   }
 
-  void Mark(uint32_t tag);
-  void WriteRaw(const void* bytes, size_t count);
+  // Records where element tag begins in the image being written (the
+  // innermost open nested image, else the top one when it is tagged).
+  void Mark(uint32_t tag) {
+    if (imageFormed) Reopen();
+    if (tag != 0 && (tagged || !levels.empty()))
+      marks.emplace_back(tag, static_cast<uint32_t>(outSize - LevelStart()));
+  }
+  void Put(const void* bytes, size_t count) {
+    if (count == 0) return;
+    if (imageFormed) Reopen();
+    if (outCapacity - outSize < count) Grow(count);
+    std::memcpy(out.get() + outSize, bytes, count);
+    outSize += count;
+  }
+  void Grow(size_t count);
+  size_t LevelStart() const { return levels.empty() ? 0 : levels.back().start; }
+  // A nested image is written in place: its length is patched and its index
+  // slid in front of its data when the object is done.
+  void OpenNested(uint32_t tag);
+  void CloseNested();
+  // Turns the marks from firstMark on into an index inserted at start, in
+  // front of the data written since; returns the index's size.
+  size_t InsertIndex(size_t start, size_t firstMark);
+  // Takes the top image's index out again so that writing can go on.
+  void Reopen();
   void WriteEmptyNested(uint32_t tag);
-  // The index as it goes in front of the data (offsets already shifted).
-  std::vector<uint8_t> IndexBytes() const;
-  // Appends length and image of a serialiser that an object was written into.
-  void AppendNested(CSerializer& source);
   CSerializer& Child();
   // Positions the stream for reading element tag; true when missing.
   bool Seek(uint32_t tag);
@@ -201,13 +237,30 @@ class CSerializer {
     return false;
   }
 
+  // Reading: the loaded bytes and their index.
   CBinaryStream stream;
-  bool tagged;
-  bool imageFormed = false;
-  // Writes and reads nested images; reading views the parent's bytes, which
-  // stay valid while the parent is loaded, so nesting copies nothing.
-  std::unique_ptr<CSerializer> child;
   std::map<uint32_t, uint32_t> index;
+  bool tagged;
+  // Reads nested images; it views the parent's bytes, which stay valid while
+  // the parent is loaded, so nesting copies nothing.
+  std::unique_ptr<CSerializer> child;
+
+  // Writing: one flat buffer for the whole image, nested images included, so
+  // a save costs a few buffer growths instead of allocations per object.
+  struct CLevel {
+    size_t start;      // first data byte of the nested image
+    size_t firstMark;  // its first entry in marks
+  };
+  std::unique_ptr<uint8_t[]> out;
+  size_t outSize = 0;
+  size_t outCapacity = 0;
+  // (tag, offset from the level's first data byte) of every open image,
+  // innermost last; offsets grow in writing order within a level.
+  std::vector<std::pair<uint32_t, uint32_t>> marks;
+  std::vector<CLevel> levels;
+  bool imageFormed = false;
+  size_t formedIndexSize = 0;  // bytes of the index Image() put in front
+  CBinaryStream::CMemoryInfo image;
 };
 
 }  // namespace corvane

@@ -237,6 +237,8 @@ class CCorvane {
   std::unique_ptr<CGraphicsCore> graphics = std::make_unique<CGraphicsCore>();
   IEngineWindow* window = nullptr;
   LayerHistory layerTags;
+  // The size of the last slot written: the next is usually about as big.
+  size_t slotSizeHint = 0;
   std::shared_ptr<CMessageLayers> messages;
   std::shared_ptr<CBackLog> backlogPages = std::make_shared<CBackLog>();
   std::shared_ptr<CBacklogView> backlog;

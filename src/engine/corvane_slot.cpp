@@ -27,6 +27,10 @@ std::map<std::string, std::vector<CTweenInfoImage>> RecipesOfType(
 }  // namespace
 
 void CCorvane::WriteSlot(CSerializer& s, bool withBacklog) {
+  // Room for a slot like the last one (and some more) at once spares a large
+  // game's save the buffer's doublings and their copies.
+  const size_t start = s.WrittenSize();
+  s.Reserve(start + slotSizeHint + slotSizeHint / 8);
   s.Write(1, playModes.autoAllowed);
   std::map<std::string, CIconImage> autoIcons;
   for (const auto& [layer, path] : playModes.autoIndicators) autoIcons.emplace(layer, CIconImage(true, path));
@@ -103,6 +107,7 @@ void CCorvane::WriteSlot(CSerializer& s, bool withBacklog) {
   s.Write(30, *variables);
   s.Write(64, messages->LayeredNames());
   if (withBacklog) s.Write(31, *backlogPages);
+  slotSizeHint = s.WrittenSize() > start ? s.WrittenSize() - start : 0;
 }
 
 bool CCorvane::SaveSlot(const std::string& name, bool withBacklog) {

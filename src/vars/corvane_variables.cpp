@@ -1,5 +1,7 @@
 #include "vars/corvane_variables.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace corvane {
@@ -11,6 +13,16 @@ bool HasPrefix(const std::string& name, const char* prefix) {
 
 bool IsSlotName(const std::string& name) {
   return !HasPrefix(name, "g.") && !HasPrefix(name, "s.") && !HasPrefix(name, "t.");
+}
+
+// The first eight bytes as a big-endian number, zeros past the end: when two
+// of these differ they order their names as the names themselves compare
+// (bytes unsigned, a name before any longer name it begins).
+uint64_t LeadingBytes(const std::string& name) {
+  uint64_t lead = 0;
+  const size_t n = std::min<size_t>(name.size(), 8);
+  for (size_t i = 0; i < 8; ++i) lead = (lead << 8) | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
+  return lead;
 }
 
 }  // namespace
@@ -109,11 +121,28 @@ void CCorvaneVariables::ExportAll(std::map<std::string, std::string>& out) const
 
 void CCorvaneVariables::Serialize(CSerializer& serializer) const {
   serializer.Write(1, quoteCharacters);
-  std::map<std::string, std::string> slots;
-  for (const auto& [name, value] : values) {
-    if (IsSlotName(name)) slots.emplace(name, value.GetString());
+  // Element 2 is a name-to-text map in name order. Sorting pointers to the
+  // entries gives those bytes without copying every name and value; the
+  // leading bytes kept beside each pointer decide most comparisons without
+  // a visit to the entry.
+  struct CSlot {
+    uint64_t lead;
+    const Map::value_type* entry;
+  };
+  std::vector<CSlot> slots;
+  slots.reserve(values.size());
+  for (const auto& entry : values) {
+    if (IsSlotName(entry.first)) slots.push_back(CSlot{LeadingBytes(entry.first), &entry});
   }
-  serializer.Write(2, slots);
+  std::sort(slots.begin(), slots.end(), [](const CSlot& a, const CSlot& b) {
+    if (a.lead != b.lead) return a.lead < b.lead;
+    return a.entry->first < b.entry->first;
+  });
+  serializer.Write(2, static_cast<uint32_t>(slots.size()));
+  for (const CSlot& slot : slots) {
+    serializer.Write(0, slot.entry->first);
+    serializer.Write(0, slot.entry->second.GetString());
+  }
   serializer.Write(3, scopes);
 }
 

@@ -185,6 +185,67 @@ TEST(SerializerLayout, AnyWithoutExtensionIsEmptyNestedImage) {
   EXPECT_EQ(std::any_cast<int>(v), 7);
 }
 
+// Writes its tags out of order and one of them twice, holds a nested object,
+// and with many lines outgrows the writer's buffer while its own image is
+// still open.
+struct CBulk : ISerializable {
+  std::vector<std::string> lines;
+  COuter outer;
+  int32_t last = 0;
+  void Serialize(CSerializer& s) const override {
+    s.Write(9, int32_t{-1});
+    s.Write(3, lines);
+    s.Write(5, outer);
+    s.Write(9, last);  // the index keeps this one
+    s.Write(1, std::string("end"));
+  }
+  void Deserialize(CSerializer& s) override {
+    s.Read(3, lines);
+    s.Read(5, outer);
+    s.Read(9, last);
+  }
+};
+
+TEST(SerializerLayout, NestedImageIsTheObjectsOwnImageBehindItsLength) {
+  for (size_t lineCount : {size_t{0}, size_t{3}, size_t{3000}}) {
+    SCOPED_TRACE(lineCount);
+    CBulk bulk;
+    for (size_t i = 0; i < lineCount; ++i) bulk.lines.push_back("line " + std::to_string(i));
+    bulk.outer.inner = CPoint(4, -5, "inner");
+    bulk.outer.weight = 6;
+    bulk.last = 7;
+    CSerializer alone;
+    bulk.Serialize(alone);
+    const Bytes own = ImageOf(alone);
+
+    // A long element first, so that the nested image starts well inside the
+    // buffer and not on a boundary of its growth.
+    const std::string filler(5000, 'x');
+    CSerializer s;
+    s.Write(1, filler);
+    s.Write(2, bulk);
+    const Bytes image = ImageOf(s);
+    const size_t at = 20 + 4 + filler.size();
+    ASSERT_EQ(Get32(image, 0), 2u);
+    EXPECT_EQ(Get32(image, 16), at);
+    ASSERT_EQ(image.size(), at + 4 + own.size());
+    EXPECT_EQ(Get32(image, at), own.size());
+    EXPECT_EQ(Bytes(image.begin() + static_cast<std::ptrdiff_t>(at + 4), image.end()), own);
+
+    CSerializer r;
+    ASSERT_FALSE(r.Load(image.data(), image.size()));
+    CBulk back;
+    ASSERT_FALSE(r.Read(2, back));
+    EXPECT_EQ(back.lines, bulk.lines);
+    EXPECT_EQ(back.outer.inner, bulk.outer.inner);
+    EXPECT_EQ(back.last, 7);
+    CSerializer again;
+    again.Write(1, filler);
+    again.Write(2, back);
+    EXPECT_EQ(ImageOf(again), image);
+  }
+}
+
 // Holds std::pair<int32_t, std::string> values in std::any.
 class CPairExtension : public ISerializerExtension {
  public:

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/serializer.h"
@@ -141,6 +145,40 @@ TEST(ScopeImageTest, TruncatedImagesAreHarmless) {
   ASSERT_FALSE(Restore(whole, image));
   EXPECT_EQ(whole.GetString("a"), "value");
   EXPECT_EQ(whole.ScopeCount(), 1u);
+}
+
+// Element 2 holds the slot variables in the byte order of their names,
+// whatever order the store keeps them in: the bytes a name-ordered map gives.
+TEST(SlotVariableOrder, ElementTwoIsTheNameOrderedMap) {
+  const std::vector<std::string> shortNames = {
+      "abcdefgh", "abcdefgh1", "abcdefgh\x82\xa0", "abcdefg", "abcdefgi", "\x82\xa0", "\x82", "Z", "a",
+      std::string("a\0b", 3), std::string("a\0", 2), "v10", "v9", "v100000000", "g.global", "s.system", "t.temp"};
+  std::vector<std::string> manyNames;
+  for (int i = 0; i < 3000; ++i) {
+    // Long shared beginnings, and numbers that do not sort as they count.
+    manyNames.push_back("chapter_" + std::to_string(i % 7) + "_flag_" + std::to_string((i * 7919) % 10007));
+    manyNames.push_back("f" + std::to_string(i));
+  }
+  for (const std::vector<std::string>* names : std::vector<const std::vector<std::string>*>{&shortNames, &manyNames}) {
+    CCorvaneVariables store;
+    store.quoteCharacters = {'\''};
+    std::map<std::string, std::string> expected;
+    int n = 0;
+    for (const std::string& name : *names) {
+      if (++n % 2)
+        store.SetString(name, "=" + name);
+      else
+        store.SetInt(name, n);
+      const std::string prefix = name.substr(0, 2);
+      if (prefix != "g." && prefix != "s." && prefix != "t.") expected[name] = store.GetString(name);
+    }
+    CSerializer reference;
+    reference.Write(1, store.quoteCharacters);
+    reference.Write(2, expected);
+    reference.Write(3, std::deque<std::unique_ptr<CCorvaneVariables>>());
+    const CBinaryStream::CMemoryInfo* image = reference.Image();
+    EXPECT_EQ(ImageOf(store), std::vector<uint8_t>(image->data, image->data + image->size));
+  }
 }
 
 }  // namespace
