@@ -48,16 +48,9 @@ bool IsRedStage(const fs::path& shot) {
 
 class VideoGameTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    clips = new CTempFolder();
-    made = HaveTool("ffmpeg") && MakeVideoClips(clips->Path());
-  }
-  static void TearDownTestSuite() {
-    delete clips;
-    clips = nullptr;
-  }
   void SetUp() override {
-    if (!made) GTEST_SKIP() << "ffmpeg with Theora needed";
+    const CTempFolder* clips = VideoClips();
+    if (!clips) GTEST_SKIP() << "ffmpeg with Theora needed";
     game.Write("system.ini", "[WINDOWS]\nWIDTH=160\nHEIGHT=120\nCHARSET=UTF-8\n");
     game.Write("clip.ogv", clips->Read("clip.ogv"));
     game.Write("notes.txt", "some text, not a movie\n");
@@ -97,14 +90,10 @@ class VideoGameTest : public ::testing::Test {
     return "[lyc id=bg file=red][flip]\n" + video + "\n[var name=t.after data=1]\n[stop]\n";
   }
 
-  static CTempFolder* clips;
-  static bool made;
   CTempFolder game;
   CTempFolder work;
 };
 
-CTempFolder* VideoGameTest::clips = nullptr;
-bool VideoGameTest::made = false;
 
 TEST_F(VideoGameTest, AMoviePlaysToItsEndOverTheStage) {
   ASSERT_EQ(Play(Script("[video file=clip.ogv]"), "", {5, 20, 40}), 0);

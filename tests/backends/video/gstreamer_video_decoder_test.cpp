@@ -28,16 +28,8 @@ std::string Pixels(CSurface& surface) {
 
 class GstreamerVideoDecoderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    folder = new CTempFolder();
-    made = HaveTool("ffmpeg") && MakeVideoClips(folder->Path());
-  }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
   void SetUp() override {
-    if (!made) GTEST_SKIP() << "ffmpeg with Theora needed";
+    if (!(clips = VideoClips())) GTEST_SKIP() << "ffmpeg with Theora needed";
     if (!(decoder = Make(true))) GTEST_SKIP() << "GStreamer with playbin and appsink needed";
   }
   static std::unique_ptr<IVideoDecoder> Make(bool followEngineClock) {
@@ -45,15 +37,11 @@ class GstreamerVideoDecoderTest : public ::testing::Test {
     settings.followEngineClock = followEngineClock;
     return CreateGstreamerVideoDecoder(settings);
   }
-  static std::string Clip() { return *folder / "clip.ogv"; }
+  std::string Clip() const { return *clips / "clip.ogv"; }
 
-  static CTempFolder* folder;
-  static bool made;
+  const CTempFolder* clips = nullptr;
   std::unique_ptr<IVideoDecoder> decoder;
 };
-
-CTempFolder* GstreamerVideoDecoderTest::folder = nullptr;
-bool GstreamerVideoDecoderTest::made = false;
 
 TEST_F(GstreamerVideoDecoderTest, PicturesFollowTheElapsedTimeGiven) {
   ASSERT_FALSE(decoder->Open(Clip()));
@@ -151,7 +139,7 @@ TEST_F(GstreamerVideoDecoderTest, SoundFollowsTheElapsedTimeWithALead) {
 // A tone that starts late in the movie is heard at its time: silence comes
 // before it, and nothing is handed over ahead of the lead.
 TEST_F(GstreamerVideoDecoderTest, ASoundThatStartsLateIsHeardAtItsTime) {
-  ASSERT_FALSE(decoder->Open(*folder / "late.mkv"));
+  ASSERT_FALSE(decoder->Open(*clips / "late.mkv"));
   std::vector<int16_t> sound;
   CVoiceFormat format;
   CSurface picture;
@@ -194,11 +182,12 @@ TEST_F(GstreamerVideoDecoderTest, PicturesComeFittedIntoTheBoxGiven) {
 }
 
 TEST_F(GstreamerVideoDecoderTest, FilesThatCannotPlayFinishAtOnce) {
-  folder->Write("notes.txt", "not a movie, only some text\n");
+  CTempFolder folder;
+  folder.Write("notes.txt", "not a movie, only some text\n");
   struct Case {
     std::string path;
     bool openFails;
-  } cases[] = {{*folder / "notes.txt", false}, {*folder / "nosuch.ogv", false}, {std::string("a\0b", 3), true}};
+  } cases[] = {{folder / "notes.txt", false}, {folder / "nosuch.ogv", false}, {std::string("a\0b", 3), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::unique_ptr<IVideoDecoder> d = Make(true);
