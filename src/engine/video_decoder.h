@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "base/named_factories.h"
 #include "graphics/surface.h"
 #include "sound/mixer_voice.h"
@@ -23,6 +24,11 @@ class IVideoDecoder {
   // Starts decoding the file (a native path). Returns true when it cannot
   // start; the movie then counts as finished.
   virtual bool Open(const std::string& nativePath) = 0;
+  // Starts decoding a movie read through file (open; a member of the game's
+  // archives), which the decoder keeps until Stop and may read from its
+  // own threads. Returns true when it cannot start; the movie then counts
+  // as finished. A decoder that only plays native files cannot.
+  virtual bool OpenFile(std::unique_ptr<CFile> /*file*/) { return true; }
   // Milliseconds since playback began on the engine clock. A decoder that
   // follows the engine clock makes the picture whose timestamp this time
   // has reached the newest one; a real-time decoder runs on its own clock
@@ -60,6 +66,7 @@ struct CVideoDecoderSettings {
 class CNullVideoDecoder : public IVideoDecoder {
  public:
   bool Open(const std::string&) override { return true; }
+  bool OpenFile(std::unique_ptr<CFile>) override { return true; }
   void Advance(uint64_t) override {}
   bool TakeFrame(ISurface&) override { return false; }
   bool IsFinished() override { return true; }

@@ -19,6 +19,7 @@ class CFittingDecoder : public IVideoDecoder {
   CFittingDecoder(std::unique_ptr<IVideoDecoder> inner, int64_t gameWidth, int64_t gameHeight)
       : inner(std::move(inner)), gameWidth(gameWidth), gameHeight(gameHeight) {}
   bool Open(const std::string& nativePath) override { return inner->Open(nativePath); }
+  bool OpenFile(std::unique_ptr<CFile> file) override { return inner->OpenFile(std::move(file)); }
   void Advance(uint64_t elapsedMs) override { inner->Advance(elapsedMs); }
   bool TakeSound(CVoiceFormat& format, std::vector<int16_t>& samples) override {
     return inner->TakeSound(format, samples);
@@ -61,13 +62,21 @@ class CFittingDecoder : public IVideoDecoder {
 }  // namespace
 
 void CVideoPlayer::Play(const std::string& nativePath, int32_t mode, uint64_t now) {
+  Start([&nativePath](IVideoDecoder& d) { return nativePath.empty() || d.Open(nativePath); }, mode, now);
+}
+
+void CVideoPlayer::Play(std::unique_ptr<CFile> file, int32_t mode, uint64_t now) {
+  Start([&file](IVideoDecoder& d) { return !file || !file->IsOpen() || d.OpenFile(std::move(file)); }, mode, now);
+}
+
+void CVideoPlayer::Start(const std::function<bool(IVideoDecoder&)>& open, int32_t mode, uint64_t now) {
   Stop();
   skipMode = mode;
   startTime = now;
   playing = true;
   decoder = makeDecoder ? makeDecoder() : nullptr;
   if (decoder) decoder->FitInto(graphics.GameWidth(), graphics.GameHeight());
-  if (!decoder || nativePath.empty() || decoder->Open(nativePath)) {
+  if (!decoder || open(*decoder)) {
     // Over at the next update, like a movie that has nothing in it.
     decoder = std::make_unique<CNullVideoDecoder>();
     return;

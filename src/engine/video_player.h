@@ -39,6 +39,9 @@ class CVideoPlayer : public IVideoPlayback {
   // An empty path, or a file the decoder cannot open, ends at the next
   // Update without a message: the script simply goes on.
   void Play(const std::string& nativePath, int32_t skipMode, uint64_t now);
+  // The same for a movie read through an open file (a member of the game's
+  // archives); null ends at the next Update like a file that cannot play.
+  void Play(std::unique_ptr<CFile> file, int32_t skipMode, uint64_t now);
   // Once per frame, before the interpreter: takes the picture the movie has
   // reached and ends the movie when the decoder is done.
   void Update(uint64_t now);
@@ -51,6 +54,7 @@ class CVideoPlayer : public IVideoPlayback {
   const std::shared_ptr<ISurface>& Picture() const { return picture; }
 
  private:
+  void Start(const std::function<bool(IVideoDecoder&)>& open, int32_t skipMode, uint64_t now);
   void FitToGame();
   void TakeSound();
 

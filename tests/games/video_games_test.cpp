@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file.h"
+#include "base/pack_test_support.h"
 #include "graphics/image_tools.h"
 #include "graphics/png.h"
 #include "render/software_surface.h"
@@ -134,6 +135,23 @@ TEST_F(VideoGameTest, TheMoviesSoundIsInTheRunsWaveFile) {
   EXPECT_NEAR(crossings, 264, 6);
   measure(0.7, 0.95, rms, crossings);
   EXPECT_EQ(rms, 0) << "the tone ends with the movie";
+}
+
+// A movie packed in the game's archive (and not on disk) plays as well,
+// read through the archive, with its sound.
+TEST_F(VideoGameTest, AMovieInTheGamesArchivePlays) {
+  ASSERT_FALSE(WritePackArchive(EPackWriterKind::kEngine, game / "root.pfs", 2,
+                                {{"movies\\packed.ogv", game.Read("clip.ogv")}}));
+  ASSERT_EQ(Play(Script("[video file=movies/packed.ogv]"), "", {5, 20, 40}), 0);
+  EXPECT_FALSE(IsRedStage(Shot(5)));
+  EXPECT_FALSE(IsRedStage(Shot(20)));
+  EXPECT_TRUE(IsRedStage(Shot(40)));
+  EXPECT_TRUE(HasLine(Vars(), "t.after=1"));
+  uint32_t rate = 0;
+  const std::vector<int16_t> samples = ReadWaveSamples(work / "sound.wav", rate);
+  ASSERT_GT(samples.size(), size_t{2 * 44100 / 2});
+  const auto loudest = std::max_element(samples.begin() + 2 * 4410, samples.begin() + 2 * 17640);
+  EXPECT_GT(*loudest, 3000);
 }
 
 TEST_F(VideoGameTest, AFileThatIsNoMovieEndsAtOnce) {

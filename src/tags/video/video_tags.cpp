@@ -32,7 +32,16 @@ std::string MovieFilePath(CCorvane& engine, const std::string& file) {
 void PlayFullScreen(CCorvane& engine, const CScriptBlock& block) {
   const int32_t skip = block.Has("skip") ? Atoi32(block.Get("skip")) : 1;
   engine.SetState(kStateVideo);
-  engine.Video().Play(MovieFilePath(engine, block.Get("file")), skip, engine.FrameTime());
+  const std::string& name = block.Get("file");
+  const std::string native = MovieFilePath(engine, name);
+  if (!native.empty() || name.empty() || !StaysInsideGameData(name, engine.Charset())) {
+    engine.Video().Play(native, skip, engine.FrameTime());
+    return;
+  }
+  // Not on disk: a movie packed in the game's archives is read through them.
+  std::unique_ptr<CFile> file = engine.Files().Create();
+  if (file->Open(name)) file.reset();
+  engine.Video().Play(std::move(file), skip, engine.FrameTime());
 }
 
 void PlayInLayer(CCorvane& engine, const CScriptBlock& block, bool internal) {

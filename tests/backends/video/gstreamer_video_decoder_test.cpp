@@ -181,6 +181,37 @@ TEST_F(GstreamerVideoDecoderTest, PicturesComeFittedIntoTheBoxGiven) {
   }
 }
 
+// A movie read through the engine's files (as from an archive) plays the
+// same pictures and sound as the file on disk.
+TEST_F(GstreamerVideoDecoderTest, AMovieReadThroughAFilePlaysAsFromDisk) {
+  auto play = [](IVideoDecoder& d) {
+    std::vector<std::string> seen;
+    std::vector<int16_t> sound;
+    CVoiceFormat format;
+    CSurface picture;
+    for (uint64_t t = 0; !d.IsFinished() && t < 2000; t += 25) {
+      d.Advance(t);
+      seen.push_back(d.TakeFrame(picture) ? Pixels(picture) : std::string("same"));
+      d.TakeSound(format, sound);
+    }
+    seen.push_back(std::string(reinterpret_cast<const char*>(sound.data()), sound.size() * 2));
+    return seen;
+  };
+  ASSERT_FALSE(decoder->Open(Clip()));
+  const std::vector<std::string> fromDisk = play(*decoder);
+  auto file = std::make_unique<CFile>();
+  ASSERT_FALSE(file->Open(Clip()));
+  file->Seek(100, 0);  // wherever it was left, the movie starts at its beginning
+  std::unique_ptr<IVideoDecoder> throughFile = Make(true);
+  ASSERT_FALSE(throughFile->OpenFile(std::move(file)));
+  EXPECT_TRUE(play(*throughFile) == fromDisk) << "not the same pictures and sound";
+  EXPECT_GT(fromDisk.back().size(), size_t{20000});
+  // A file that is not open cannot play.
+  std::unique_ptr<IVideoDecoder> closed = Make(true);
+  EXPECT_TRUE(closed->OpenFile(std::make_unique<CFile>()));
+  EXPECT_TRUE(closed->IsFinished());
+}
+
 TEST_F(GstreamerVideoDecoderTest, FilesThatCannotPlayFinishAtOnce) {
   CTempFolder folder;
   folder.Write("notes.txt", "not a movie, only some text\n");

@@ -1,6 +1,7 @@
 #include "backends/video/gstreamer/gstreamer_video_decoder.h"
 
 #include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -29,6 +30,60 @@ constexpr GstClockTime kPullSlice = 20 * GST_MSECOND;
 constexpr int kPullSlices = 500;
 // How long a headless Open waits for the movie to find its streams.
 constexpr GstClockTime kPrerollWait = 10 * GST_SECOND;
+
+// How much a movie read through the engine's files hands GStreamer at a time.
+constexpr guint kSourceChunk = 64 * 1024;
+
+// A movie read through the engine's files (a member of an archive), fed to
+// playbin's appsrc. GStreamer calls it from its streaming threads; the
+// decoder lets go of it only after those have stopped.
+class CFileSource {
+ public:
+  explicit CFileSource(std::unique_ptr<CFile> file) : file(std::move(file)) {}
+
+  int64_t Size() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return file->Size();
+  }
+
+  static void Attach(GstElement* source, CFileSource* self) {
+    static GstAppSrcCallbacks callbacks = {NeedData, nullptr, SeekData, {nullptr}};
+    g_object_set(source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "format", GST_FORMAT_BYTES, "size",
+                 static_cast<gint64>(self->Size()), nullptr);
+    gst_app_src_set_callbacks(GST_APP_SRC(source), &callbacks, self, nullptr);
+  }
+
+ private:
+  static void NeedData(GstAppSrc* source, guint length, gpointer data) {
+    auto* self = static_cast<CFileSource*>(data);
+    const guint count = length > 0 && length < kSourceChunk ? length : kSourceChunk;
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, count, nullptr);
+    GstMapInfo map;
+    size_t got = 0;
+    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
+      std::lock_guard<std::mutex> lock(self->mutex);
+      got = self->file->Read(map.data, count);
+      gst_buffer_unmap(buffer, &map);
+    }
+    if (got == 0) {
+      if (buffer) gst_buffer_unref(buffer);
+      gst_app_src_end_of_stream(source);
+      return;
+    }
+    gst_buffer_set_size(buffer, static_cast<gssize>(got));
+    gst_app_src_push_buffer(source, buffer);
+  }
+
+  static gboolean SeekData(GstAppSrc*, guint64 offset, gpointer data) {
+    auto* self = static_cast<CFileSource*>(data);
+    std::lock_guard<std::mutex> lock(self->mutex);
+    if (offset > static_cast<guint64>(self->file->Size())) return FALSE;
+    return self->file->Seek(static_cast<int64_t>(offset), 0) == 0 ? TRUE : FALSE;
+  }
+
+  std::mutex mutex;
+  std::unique_ptr<CFile> file;
+};
 
 // GStreamer starts once a process and stays up until it ends.
 bool GstreamerReady() {
@@ -93,6 +148,18 @@ class CGstreamerVideoDecoder : public IVideoDecoder {
     gst::StringPtr uri(gst_filename_to_uri(nativePath.c_str(), &raw));
     gst::ErrorPtr error(raw);
     if (!uri) return Fail();
+    return Start(uri.get());
+  }
+
+  bool OpenFile(std::unique_ptr<CFile> file) override {
+    Stop();
+    finished = false;
+    if (!GstreamerReady() || !file || !file->IsOpen() || file->Seek(0, 0) != 0) return Fail();
+    source = std::make_unique<CFileSource>(std::move(file));
+    return Start("appsrc://");
+  }
+
+  bool Start(const char* uri) {
     pipeline.reset(Owned(gst_element_factory_make("playbin", nullptr)));
     videoSink.reset(Owned(gst_element_factory_make("appsink", nullptr)));
     audioSink.reset(Owned(gst_element_factory_make("appsink", nullptr)));
@@ -122,7 +189,13 @@ class CGstreamerVideoDecoder : public IVideoDecoder {
     gint flags = 0;
     g_object_get(pipeline.get(), "flags", &flags, nullptr);
     flags &= ~kPlayFlagText;
-    g_object_set(pipeline.get(), "uri", uri.get(), "video-sink", videoSink.get(), "audio-sink", audioSink.get(),
+    if (source)
+      g_signal_connect(pipeline.get(), "source-setup",
+                       G_CALLBACK(+[](GstElement*, GstElement* element, gpointer data) {
+                         CFileSource::Attach(element, static_cast<CFileSource*>(data));
+                       }),
+                       source.get());
+    g_object_set(pipeline.get(), "uri", uri, "video-sink", videoSink.get(), "audio-sink", audioSink.get(),
                  "flags", flags, nullptr);
     bus.reset(gst_element_get_bus(pipeline.get()));
     if (!bus || gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return Fail();
@@ -206,6 +279,8 @@ class CGstreamerVideoDecoder : public IVideoDecoder {
     videoSink.reset();
     audioSink.reset();
     pipeline.reset();
+    // Its readers were GStreamer's threads, stopped above.
+    source.reset();
     taken = true;
     videoDone = audioDone = false;
     end = 0;
@@ -376,6 +451,7 @@ class CGstreamerVideoDecoder : public IVideoDecoder {
   const bool followClock;
   int32_t fitWidth = 0;
   int32_t fitHeight = 0;
+  std::unique_ptr<CFileSource> source;
   gst::ElementPtr pipeline;
   gst::ElementPtr videoSink;
   gst::ElementPtr audioSink;
