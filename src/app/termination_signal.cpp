@@ -1,6 +1,7 @@
 #include "app/termination_signal.h"
 
 #include <csignal>
+#include <cstdlib>
 
 namespace corvane {
 namespace {
@@ -8,7 +9,13 @@ namespace {
 volatile std::sig_atomic_t requested = 0;
 bool installed = false;
 
-void OnTerminationSignal(int) { requested = 1; }
+// The first signal asks for the normal end, which the frame loop sees
+// between frames. A second one ends the program at once: a frame that never
+// ends (a script stuck in a loop) must not make it deaf to the user.
+void OnTerminationSignal(int signal) {
+  if (requested) std::_Exit(128 + signal);
+  requested = 1;
+}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // SIGTERM and SIGINT end the program through the main window's destroy path,
 // so the closing save runs as it does for the close button. A signal handler
 // cannot be handed an object, so the request lives in one flag of this file.
+// A second signal ends the program at once, saves or not.
 namespace corvane {
 
 class CTerminationSignal {

@@ -2,7 +2,7 @@
 
 #include "engine/corvane.h"
 #include "engine/message_layers.h"
-#include "engine/page_rebuild.h"
+#include "engine/page_replay.h"
 
 namespace corvane {
 

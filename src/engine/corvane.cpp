@@ -79,8 +79,6 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
   video = std::make_shared<CVideoPlayer>(*graphics);
   video->SetSoundMixer(sound->Mixer());
   waitSources.video = video;
-  saveFiles.SetFileHooks([this](const std::string& name) { lua->CallHook(ELuaHook::kSave, {{"file", name}}); },
-                         [this](const std::string& name) { lua->CallHook(ELuaHook::kLoad, {{"file", name}}); });
 }
 
 bool CCorvane::InitGraphics(const CGraphicsSetup& setup) { return graphics->Init(setup, files); }
@@ -179,6 +177,14 @@ bool CCorvane::LoadScript(std::string& name) { return scripts.Load(name); }
 
 void CCorvane::Update(uint64_t now) {
   frameTime = now;
+  struct CUpdating {
+    CCorvane& engine;
+    explicit CUpdating(CCorvane& engine) : engine(engine) {
+      engine.updating = true;
+      engine.restoredThisUpdate = false;
+    }
+    ~CUpdating() { engine.updating = false; }
+  } updatingNow(*this);
   video->Update(now);
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
@@ -251,7 +257,7 @@ void CCorvane::Shutdown() {
     SaveSlot("autosave.dat", true);
     caret.state = state;
   }
-  saveFiles.SaveSystemData(*variables, readMarks, true);
+  SaveSystemData(true);
 }
 
 void CCorvane::StepLoop() {
@@ -336,6 +342,7 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
     return;
   }
   CDepthGuard guard(dispatchDepth);
+  ++blocksRun;
 
   bool trace = !internal && logger.Enabled(3);
   std::string traceText;
@@ -346,6 +353,8 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
     else
       Log(3, "%s%s", block.name.c_str(), traceText.c_str());
   }
+  // After substitution: what a save's block names is judged as it runs.
+  if (block.fromSave && RefusedFromSave(block)) return;
   if (!internal && runToLine != 0 && block.line >= runToLine) runToLine = 0;
   // Blocks Lua built itself carry line -1 and are not filtered.
   if (!internal && block.line != -1 && lua->HasTagFilter()) {
@@ -413,7 +422,7 @@ bool CCorvane::Return() {
       --menuNesting;
     } else {
       insideMenu = false;
-      saveFiles.SaveSystemData(*variables, readMarks, false);
+      SaveSystemData(false);
     }
   }
   variables->PopScope();
@@ -427,6 +436,7 @@ void CCorvane::PostJumpCleanup() {
 
 bool CCorvane::FireHandlerBlock(const CScriptBlock& block) {
   if (block.name.empty()) return true;
+  if (block.fromSave && RefusedFromSave(block, true)) return true;
   if (block.Has("file") || block.Has("label")) {
     bool failed = block.Flag("call") ? Call(block.Get("file"), block.Get("label"))
                                      : Jump(block.Get("file"), block.Get("label"));
@@ -440,7 +450,10 @@ bool CCorvane::FireHandlerBlock(const CScriptBlock& block) {
   } else {
     return true;
   }
-  if (block.Has("handler")) caret.pending.emplace_back(block.Get("handler"), block.params, block.line);
+  if (block.Has("handler")) {
+    caret.pending.emplace_back(block.Get("handler"), block.params, block.line);
+    caret.pending.back().fromSave = block.fromSave;
+  }
   return false;
 }
 
@@ -449,7 +462,7 @@ void CCorvane::SetState(int32_t state) {
   caret.previousState = caret.state;
   caret.state = state;
   if ((state == kStateClickWait || state == kStateStopped) && !IsSkipping()) {
-    saveFiles.SaveSystemData(*variables, readMarks, false);
+    SaveSystemData(false);
     if (autoSaveMode == 2) SaveSlot("autosave.dat", false);
   }
   // The end of the script leaves the saves to Shutdown, which the program

@@ -111,12 +111,21 @@ class CCorvane {
   // Writes a slot file to the save folder; true on failure (logged, and
   // the file there before is kept).
   bool SaveSlot(const std::string& name, bool withBacklog);
-  // Reads a slot file and rebuilds the game from it. True, with the game
-  // left as it was, when the file is missing, short, foreign or of another
-  // kind.
+  // Reads a slot file and rebuilds the game from it, then runs the onLoad
+  // hook once. True, with the game left as it was, when the file is
+  // missing, short, foreign or of another kind, and when a slot was already
+  // restored in this frame (a restored game that loads again at once would
+  // never leave the frame).
   bool LoadSlot(const std::string& name);
+  // saveg.dat when forced or when a "g." variable changed; system.dat when
+  // an "s." variable changed.
+  void SaveSystemData(bool force);
   // Resets the engine and rebuilds the game from a loaded slot image.
   void RestoreSlot(CSerializer& serializer);
+
+  // How many blocks the dispatcher has run (tags, macros and replays), so
+  // tools can tell how much work a frame or a load did.
+  uint64_t BlocksRun() const { return blocksRun; }
 
   // ---- logging ----
   // Level-1 messages begin "%s(%d): " with the current file and the line.
@@ -207,6 +216,12 @@ class CCorvane {
   void SetLayersVisible(const std::vector<std::string>& ids, bool visible);
   void SetClickSkipped();
   void Substitute(CScriptBlock& block, std::string* trace);
+  // A block read from a save that may not run (firing: as a handler block,
+  // whose own name does not run): logged, true.
+  bool RefusedFromSave(const CScriptBlock& block, bool firing = false);
+  // Fills the image, runs the onSave hook (what it changes reaches the next
+  // save) and writes the file; true on failure.
+  bool WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill);
   void TraceBlock(const CScriptBlock& original, const CScriptBlock& substituted);
   bool CallMacro(const CScriptBlock& block);
 
@@ -250,6 +265,7 @@ class CCorvane {
   int charset = 0;
   uint64_t frameTime = 0;
   int dispatchDepth = 0;
+  uint64_t blocksRun = 0;
   int32_t autoSaveMode = 0;
   bool insideMenu = false;
   int32_t menuNesting = 0;
@@ -258,6 +274,10 @@ class CCorvane {
   // After the graphics, which it draws on.
   std::shared_ptr<CVideoPlayer> video;
   int32_t runToLine = 0;
+  // Inside Update, and whether a slot was restored there already.
+  bool updating = false;
+  bool restoredThisUpdate = false;
+  bool restoring = false;
 
   // Blocks after the caret that decoding ahead looks at: a few scenes.
   static constexpr size_t kLookAheadBlocks = 300;

@@ -3,10 +3,13 @@
 // everything read is checked, and the recorded blocks run only through the
 // replay rules.
 #include <algorithm>
+#include <iterator>
 #include <set>
 
+#include "base/path.h"
 #include "engine/corvane.h"
-#include "engine/replay_rules.h"
+#include "engine/page_replay.h"
+#include "engine/restricted_dispatch.h"
 #include "engine/slot_elements.h"
 #include "lua/lua_binding.h"
 #include "text/tween_info_image.h"
@@ -14,35 +17,64 @@
 namespace corvane {
 namespace {
 
-const char* const kRecipeTypes[] = {"in", "out", "show", "hide"};
-const uint32_t kRecipeElements[] = {13, 14, 59, 60};
-
 // What a restored caret may be doing. A wait on something that is gone (a
 // tween, a transition, a sound, a video, a request, a text field) would
-// never end: the caret runs on instead.
+// never end: the caret runs on instead. A game that had ended stays ended.
 int32_t ResumableState(int32_t state) {
-  return state == kStateClickWait || state == kStateStopped ? state : kStateRunning;
+  return state == kStateClickWait || state == kStateStopped || state == kStateEnd ? state : kStateRunning;
+}
+
+// Hooks are the game's own functions. Named by a save, Lua's libraries
+// could make files (os.tmpname), read the terminal (debug.debug) or print.
+bool NamesLuaLibrary(const std::string& function) {
+  static const char* const kLibraryNames[] = {
+      "_G",       "assert",   "collectgarbage", "coroutine", "debug",    "dofile",       "error",  "gcinfo",
+      "getfenv",  "getmetatable", "io",         "ipairs",    "load",     "loadfile",     "loadstring", "math",
+      "module",   "newproxy", "next",           "os",        "package",  "pairs",        "pcall",  "pluto",
+      "print",    "rawequal", "rawget",         "rawset",    "require",  "select",       "setfenv", "setmetatable",
+      "string",   "table",    "tonumber",       "tostring",  "type",     "unpack",       "xpcall"};
+  const std::string first = function.substr(0, function.find('.'));
+  return std::any_of(std::begin(kLibraryNames), std::end(kLibraryNames),
+                     [&](const char* name) { return first == name; });
 }
 
 }  // namespace
 
 void CCorvane::ReplayBlock(CScriptBlock block) {
   if (dispatchDepth >= kMaxDispatchDepth) return;
+  if (block.fromSave && RefusedFromSave(block)) return;
   const TagHandler* handler = tags.Find(block.name);
   if (!handler) return;
+  ++blocksRun;
   ++dispatchDepth;
   (*handler)(*this, block, true);
   --dispatchDepth;
 }
 
+bool CCorvane::RefusedFromSave(const CScriptBlock& block, bool firing) {
+  const IsTagName isTag = [this](const std::string& name) { return tags.Has(name); };
+  if (firing ? MayFireFromSave(block, isTag, charset) : MayRunFromSave(block, isTag, charset)) return false;
+  Log(1, "%s(%d): [%s] セーブデータのブロックは実行できません。", caret.file.c_str(), block.line,
+      firing && block.Has("handler") ? block.Get("handler").c_str() : block.name.c_str());
+  return true;
+}
+
 bool CCorvane::LoadSlot(const std::string& name) {
+  // One restore a frame: a restored game that loads again at once (its
+  // queue or a handler reaching a load) would otherwise never leave it.
+  if (restoring || (updating && restoredThisUpdate)) {
+    Log(1, "[load] %s: セーブデータを読み込んだ直後のため、読み込みません。", name.c_str());
+    return true;
+  }
   std::string bytes;
   char kind = 0;
   int32_t version = 0;
   if (saveFiles.ReadSaveFile(name, bytes, kind, version) || kind != kSaveKindSlot) return true;
   CSerializer serializer;
   if (serializer.Load(reinterpret_cast<const uint8_t*>(bytes.data()) + 8, bytes.size() - 8)) return true;
+  restoredThisUpdate = updating;
   RestoreSlot(serializer);
+  // Once, with the whole game back.
   lua->CallHook(ELuaHook::kLoad, {{"file", name}});
   return false;
 }
@@ -51,112 +83,126 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   // 1. The game as at start-up; the boot script not loading is no reason to
   // refuse the slot, whose caret is somewhere else.
   Reset();
+  struct CRestoring {
+    bool& flag;
+    explicit CRestoring(bool& flag) : flag(flag) { flag = true; }
+    ~CRestoring() { flag = false; }
+  } restoringNow(restoring);
+  const IsTagName isTag = [this](const std::string& name) { return tags.Has(name); };
+  // Names of the game's own files: inside the game folder, or not at all.
+  auto gameFile = [this](const std::string& name) { return name.empty() || StaysInsideGameData(name, charset); };
 
   // 2. The interpreter's fields.
-  s.Read(1, playModes.autoAllowed);
+  s.Read(kSlotAutoAllowed, playModes.autoAllowed);
   std::map<std::string, CIconImage> autoIcons;
-  if (!s.Read(19, autoIcons)) {
+  if (!s.Read(kSlotAutoIcons, autoIcons)) {
     playModes.autoIndicators.clear();
     for (const auto& [layer, icon] : autoIcons)
       if (icon.enabled) playModes.autoIndicators.emplace(layer, icon.layer);
   }
-  s.Read(2, playModes.skipAllowed);
-  s.Read(36, macroFiles);
+  s.Read(kSlotSkipAllowed, playModes.skipAllowed);
+  std::vector<std::string> macros;
+  if (!s.Read(kSlotMacroFiles, macros)) {
+    std::erase_if(macros, [&](const std::string& file) { return file.empty() || !gameFile(file); });
+    macroFiles = std::move(macros);
+  }
   CCaret restored = caret;
-  s.Read(3, restored);
+  s.Read(kSlotCaret, restored);
   std::deque<CCaret> stack;
-  s.Read(4, stack);
+  s.Read(kSlotCallStack, stack);
   if (stack.size() > kMaxCallDepth) {
     Log(1, "%s: 呼び出しが深すぎるため、呼び出し履歴を切り詰めました。", restored.file.c_str());
     stack.erase(stack.begin(), stack.end() - static_cast<std::ptrdiff_t>(kMaxCallDepth));
   }
-  s.Read(6, playModes.menuAllowed);
-  s.Read(51, playModes.menuFile);
-  s.Read(7, insideMenu);
-  s.Read(8, menuNesting);
+  s.Read(kSlotMenuAllowed, playModes.menuAllowed);
+  std::string menuFile;
+  if (!s.Read(kSlotMenuFile, menuFile) && gameFile(menuFile)) playModes.menuFile = menuFile;
+  s.Read(kSlotInsideMenu, insideMenu);
+  s.Read(kSlotMenuNesting, menuNesting);
   menuNesting = std::clamp<int32_t>(menuNesting, 0, static_cast<int32_t>(stack.size()));
   int32_t mode = autoSaveMode;
-  if (!s.Read(5, mode) && mode >= 0 && mode <= 2) autoSaveMode = mode;
+  if (!s.Read(kSlotAutoSaveMode, mode) && mode >= 0 && mode <= 2) autoSaveMode = mode;
   int32_t debug = 0;
-  if (!s.Read(9, debug) && debug >= 0 && debug <= 2) logger.SetMode(debug);
-  if (!s.Read(39, debug)) logger.SetLevel(debug);
-  s.Read(57, playModes.stopByClick);
-  s.Read(58, playModes.stopByStop);
-  s.Read(35, playModes.syncChannels);
-  s.Read(68, playModes.skipUnread);
+  if (!s.Read(kSlotDebugMode, debug) && debug >= 0 && debug <= 2) logger.SetMode(debug);
+  if (!s.Read(kSlotDebugLevel, debug)) logger.SetLevel(debug);
+  s.Read(kSlotStopByClick, playModes.stopByClick);
+  s.Read(kSlotStopByStop, playModes.stopByStop);
+  s.Read(kSlotSyncChannels, playModes.syncChannels);
+  s.Read(kSlotSkipUnread, playModes.skipUnread);
 
   std::string currentLayer = messages->CurrentLayerName();
-  s.Read(11, currentLayer);
-  s.Read(12, messages->LayerStack());
-  s.Read(63, messages->DefaultFont());
-  for (size_t i = 0; i < 4; ++i) {
+  s.Read(kSlotCurrentLayer, currentLayer);
+  s.Read(kSlotLayerStack, messages->LayerStack());
+  s.Read(kSlotDefaultFont, messages->DefaultFont());
+  for (const CRecipeElement& recipe : kSlotRecipes) {
     std::map<std::string, std::vector<CTweenInfoImage>> lists;
-    if (s.Read(kRecipeElements[i], lists)) continue;
-    for (const auto& [layer, images] : lists) messages->Recipes(kRecipeTypes[i], layer) = FromImages(images);
+    if (s.Read(recipe.element, lists)) continue;
+    for (const auto& [layer, images] : lists) messages->Recipes(recipe.type, layer) = FromImages(images);
   }
-  s.Read(15, playModes.hideAllowed);
+  s.Read(kSlotHideAllowed, playModes.hideAllowed);
   std::set<std::string> names;
-  if (!s.Read(16, names)) playModes.hideList.assign(names.begin(), names.end());
-  s.Read(17, playModes.backlogAllowed);
-  s.Read(52, backlog->write);
-  s.Read(61, backlog->keepFonts);
-  s.Read(62, backlog->layer);
-  if (!s.Read(37, names)) backlog->hidden.assign(names.begin(), names.end());
+  if (!s.Read(kSlotHideList, names)) playModes.hideList.assign(names.begin(), names.end());
+  s.Read(kSlotBacklogAllowed, playModes.backlogAllowed);
+  s.Read(kSlotBacklogWrite, backlog->write);
+  s.Read(kSlotBacklogFonts, backlog->keepFonts);
+  s.Read(kSlotBacklogLayer, backlog->layer);
+  if (!s.Read(kSlotBacklogHidden, names)) backlog->hidden.assign(names.begin(), names.end());
   std::map<std::string, CIconImage> backlogIcons;
-  if (!s.Read(20, backlogIcons))
+  if (!s.Read(kSlotBacklogIcons, backlogIcons))
     for (const auto& [layer, icon] : backlogIcons) backlog->icons[layer] = {icon.enabled, icon.layer};
   std::map<std::string, CGlyphImage> glyphs;
-  if (!s.Read(18, glyphs))
+  if (!s.Read(kSlotGlyphs, glyphs))
     for (const auto& [layer, image] : glyphs) messages->Glyph(layer) = image.info;
 
-  // Handler blocks run whatever tag they name when their event comes: none
-  // may reach the tags that touch files, native code or the network.
-  auto allowed = [this](const CScriptBlock& block) {
-    if (!RunsForbiddenTag(block)) return true;
+  // Handler blocks stay marked as read from a save and are judged again
+  // when they fire; those that could never fire are dropped now.
+  auto allowed = [&](const CScriptBlock& block) {
+    if (MayFireFromSave(block, isTag, charset)) return true;
     Log(1, "[%s] セーブデータのハンドラは実行できません。", block.Get("handler").c_str());
     return false;
   };
   std::map<int32_t, CScriptBlock> keyHandlers;
-  if (!s.Read(56, keyHandlers)) {
+  if (!s.Read(kSlotKeyHandlers, keyHandlers)) {
     playModes.keyHandlers.clear();
     for (auto& [key, block] : keyHandlers)
       if (allowed(block)) playModes.keyHandlers.emplace(key, std::move(block));
   }
-  for (uint32_t i = 0; i <= 10; ++i) {
+  for (uint32_t i = 0; i <= kSlotEventHandlerCount; ++i) {
     CScriptBlock block;
-    if (s.Read(i < 10 ? 40 + i : 33, block) || !allowed(block)) continue;
+    if (s.Read(i < kSlotEventHandlerCount ? kSlotEventHandlers + i : kSlotDirectionHandler, block) || !allowed(block))
+      continue;
     playModes.eventHandlers[i] = std::move(block);
   }
-  const std::pair<uint32_t, ELuaHook> hooks[] = {{34, ELuaHook::kEnterFrame},
-                                                  {38, ELuaHook::kClickWaitIn},
-                                                  {50, ELuaHook::kClickWaitOut},
-                                                  {69, ELuaHook::kSave},
-                                                  {70, ELuaHook::kLoad}};
-  for (const auto& [tag, hook] : hooks) {
+  for (size_t i = 0; i < std::size(kSlotHooks); ++i) {
     std::string function;
-    if (!s.Read(tag, function)) lua->SetHook(hook, function);
+    if (s.Read(kSlotHooks[i], function)) continue;
+    if (NamesLuaLibrary(function)) {
+      Log(1, "[Lua] %s: セーブデータのフックは実行できません。", function.c_str());
+      continue;
+    }
+    lua->SetHook(static_cast<ELuaHook>(i), function);
   }
 
   std::map<std::string, std::vector<CScriptBlock>> pageTags;
   std::map<std::string, CMessageLayers::CFontStack> pageFonts;
   std::map<std::string, CScriptBlock> pageSettings;
   std::map<std::string, CScriptBlock> pendingSettings;
-  s.Read(24, pageTags);
-  s.Read(25, pageFonts);
-  s.Read(66, pageSettings);
-  s.Read(67, pendingSettings);
+  s.Read(kSlotPageTags, pageTags);
+  s.Read(kSlotPageFonts, pageFonts);
+  s.Read(kSlotPageSettings, pageSettings);
+  s.Read(kSlotPendingSettings, pendingSettings);
   LayerHistory layers;
-  s.Read(26, layers);
+  s.Read(kSlotLayerTags, layers);
   CSoundRecords records;
-  s.Read(53, records.otherTags);
-  s.Read(28, records.hasMusic);
-  if (records.hasMusic && s.Read(29, records.musicTag)) records.hasMusic = false;
+  s.Read(kSlotOtherTags, records.otherTags);
+  s.Read(kSlotHasMusic, records.hasMusic);
+  if (records.hasMusic && s.Read(kSlotMusicTag, records.musicTag)) records.hasMusic = false;
 
   // 3. Variables and backlog.
   auto fresh = std::make_unique<CCorvaneVariables>();
   fresh->quoteCharacters.insert('\'');
   fresh->charsetCode = charset;
-  s.Read(30, *fresh);
+  s.Read(kSlotVariables, *fresh);
   variables = std::move(fresh);
   // A scope for every call, as the calls that made them would have left.
   while (variables->ScopeCount() > stack.size()) variables->PopScope();
@@ -165,23 +211,29 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   saveFiles.LoadSystemFile("system.dat", kSaveKindSystem, *variables, readMarks);
   SetEngineSystemVariables();
   backlogPages->Clear();
-  s.Read(31, *backlogPages);
+  s.Read(kSlotBacklog, *backlogPages);
 
   // 4. The message layers placed in the layer tree.
   std::vector<std::string> layered;
-  s.Read(64, layered);
+  s.Read(kSlotLayered, layered);
 
   // 5. The scenario files of the positions. A file that changed since the
-  // save may have fewer blocks now: the position is kept inside it.
-  auto place = [this](CCaret& at) {
+  // save may have fewer blocks now: the index is kept as saved (the step
+  // loop takes an index past the end as the end of the file), so the next
+  // save still holds the saved position.
+  auto place = [&](CCaret& at) {
     at.state = ResumableState(at.state);
     at.previousState = ResumableState(at.previousState);
     at.ClearWaits();
-    std::erase_if(at.pending, [this](const CScriptBlock& block) {
-      if (!RunsForbiddenTag(block)) return false;
+    std::erase_if(at.pending, [&](const CScriptBlock& block) {
+      if (MayRunFromSave(block, isTag, charset)) return false;
       Log(1, "[%s] セーブデータのブロックは実行できません。", block.name.c_str());
       return true;
     });
+    if (!gameFile(at.file)) {
+      Log(1, "%s: シナリオファイルが読み込めません。", at.file.c_str());
+      at.file.clear();
+    }
     if (at.file.empty()) return;
     std::string name = at.file;
     if (LoadScript(name)) {
@@ -194,7 +246,9 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     if (at.index < 0 || at.index > count) {
       Log(1, "%s: シナリオが変更されたため、位置 %d を %d にしました。", name.c_str(), at.index,
           std::clamp(at.index, 0, count));
-      at.index = std::clamp(at.index, 0, count);
+      // Before the start is no place to run from; past the end is read as
+      // the end and written back as it was saved.
+      if (at.index < 0) at.index = 0;
     }
   };
   for (CCaret& entry : stack) place(entry);
@@ -225,14 +279,14 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   }
   // 9. Settings carried into the pages; they work on the current layer.
   for (const auto& [layer, block] : pageSettings) {
-    if (!IsReplayable(EReplayRecord::kSetting, block)) continue;
+    if (!IsReplayable(EReplayRecord::kSetting, block, isTag, charset)) continue;
     messages->Page(layer).pageSetting = block;
     messages->Select(layer);
     messages->SetCurrent(layer);
     ReplayBlock(block);
   }
   for (const auto& [layer, block] : pendingSettings)
-    if (IsReplayable(EReplayRecord::kSetting, block)) messages->Page(layer).pendingSetting = block;
+    if (IsReplayable(EReplayRecord::kSetting, block, isTag, charset)) messages->Page(layer).pendingSetting = block;
   // 10. Pages, shown whole.
   for (const auto& [layer, blocks] : pageTags) {
     messages->Select(layer);
@@ -240,11 +294,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     messages->inRuby = false;
     std::vector<CScriptBlock>& kept = messages->Page(layer).tags;
     kept.clear();
-    for (const CScriptBlock& block : blocks) {
-      if (!IsReplayable(EReplayRecord::kPage, block)) continue;
-      kept.push_back(block);
-      ReplayBlock(block);
-    }
+    ReplayPageTags(*this, blocks, &kept);
     CTextRenderer& renderer = messages->Current();
     renderer.FinishTweensAndRelayout();
     renderer.StartTweens({}, true);
@@ -255,7 +305,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   // 11. Layers: every layer exists before any is changed or moved into
   // another, whatever order the paths sort in.
   for (auto& [path, blocks] : layers)
-    std::erase_if(blocks, [](const CScriptBlock& block) { return !IsReplayable(EReplayRecord::kLayer, block); });
+    std::erase_if(blocks, [&](const CScriptBlock& block) { return !IsReplayable(EReplayRecord::kLayer, block, isTag, charset); });
   std::erase_if(layers, [](const auto& entry) { return entry.second.empty(); });
   auto creates = [](const CScriptBlock& block) {
     return block.name == "lyc" || (block.name == "anime" && block.Get("mode") == "init");
@@ -277,12 +327,12 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     }
   }
   // 13, 14. Music, then the looping effects.
-  if (records.hasMusic && IsReplayable(EReplayRecord::kMusic, records.musicTag))
+  if (records.hasMusic && IsReplayable(EReplayRecord::kMusic, records.musicTag, isTag, charset))
     ReplayBlock(records.musicTag);
   else
     records.hasMusic = false;
   std::erase_if(records.otherTags,
-                [](const auto& entry) { return !IsReplayable(EReplayRecord::kOther, entry.second); });
+                [&](const auto& entry) { return !IsReplayable(EReplayRecord::kOther, entry.second, isTag, charset); });
   for (const auto& [id, block] : records.otherTags) ReplayBlock(block);
   sound->Records() = records;
 

@@ -1,4 +1,5 @@
 // Writing the interpreter state into a slot.
+#include <iterator>
 #include <set>
 
 #include "engine/corvane.h"
@@ -8,10 +9,6 @@
 
 namespace corvane {
 namespace {
-
-// The recipe types of a message layer in the order of elements 13, 14, 59, 60.
-const char* const kRecipeTypes[] = {"in", "out", "show", "hide"};
-const uint32_t kRecipeElements[] = {13, 14, 59, 60};
 
 std::map<std::string, std::vector<CTweenInfoImage>> RecipesOfType(
     const std::map<std::string, std::map<std::string, CMessageLayers::CTweenList>>& all, const std::string& type) {
@@ -31,59 +28,56 @@ void CCorvane::WriteSlot(CSerializer& s, bool withBacklog) {
   // game's save the buffer's doublings and their copies.
   const size_t start = s.WrittenSize();
   s.Reserve(start + slotSizeHint + slotSizeHint / 8);
-  s.Write(1, playModes.autoAllowed);
+  s.Write(kSlotAutoAllowed, playModes.autoAllowed);
   std::map<std::string, CIconImage> autoIcons;
   for (const auto& [layer, path] : playModes.autoIndicators) autoIcons.emplace(layer, CIconImage(true, path));
-  s.Write(19, autoIcons);
-  s.Write(2, playModes.skipAllowed);
+  s.Write(kSlotAutoIcons, autoIcons);
+  s.Write(kSlotSkipAllowed, playModes.skipAllowed);
   // The key configuration is kept by the program, not by slots; the element
   // stays so that readers of older layouts find it.
-  s.Write(65, std::shared_ptr<ISerializable>());
-  s.Write(36, macroFiles);
-  s.Write(3, caret);
-  s.Write(4, callStack);
-  s.Write(6, playModes.menuAllowed);
-  s.Write(51, playModes.menuFile);
-  s.Write(7, insideMenu);
-  s.Write(8, menuNesting);
-  s.Write(5, autoSaveMode);
-  s.Write(9, logger.Mode());
-  s.Write(39, logger.Level());
-  s.Write(57, playModes.stopByClick);
-  s.Write(58, playModes.stopByStop);
-  s.Write(35, playModes.syncChannels);
-  s.Write(68, playModes.skipUnread);
+  s.Write(kSlotKeyConfig, std::shared_ptr<ISerializable>());
+  s.Write(kSlotMacroFiles, macroFiles);
+  s.Write(kSlotCaret, caret);
+  s.Write(kSlotCallStack, callStack);
+  s.Write(kSlotMenuAllowed, playModes.menuAllowed);
+  s.Write(kSlotMenuFile, playModes.menuFile);
+  s.Write(kSlotInsideMenu, insideMenu);
+  s.Write(kSlotMenuNesting, menuNesting);
+  s.Write(kSlotAutoSaveMode, autoSaveMode);
+  s.Write(kSlotDebugMode, logger.Mode());
+  s.Write(kSlotDebugLevel, logger.Level());
+  s.Write(kSlotStopByClick, playModes.stopByClick);
+  s.Write(kSlotStopByStop, playModes.stopByStop);
+  s.Write(kSlotSyncChannels, playModes.syncChannels);
+  s.Write(kSlotSkipUnread, playModes.skipUnread);
 
-  s.Write(11, messages->CurrentLayerName());
-  s.Write(12, messages->LayerStack());
-  s.Write(63, messages->DefaultFont());
-  for (size_t i = 0; i < 4; ++i) s.Write(kRecipeElements[i], RecipesOfType(messages->AllRecipes(), kRecipeTypes[i]));
+  s.Write(kSlotCurrentLayer, messages->CurrentLayerName());
+  s.Write(kSlotLayerStack, messages->LayerStack());
+  s.Write(kSlotDefaultFont, messages->DefaultFont());
+  for (const CRecipeElement& recipe : kSlotRecipes)
+    s.Write(recipe.element, RecipesOfType(messages->AllRecipes(), recipe.type));
 
-  s.Write(15, playModes.hideAllowed);
-  s.Write(16, std::set<std::string>(playModes.hideList.begin(), playModes.hideList.end()));
-  s.Write(17, playModes.backlogAllowed);
-  s.Write(52, backlog->write);
-  s.Write(61, backlog->keepFonts);
-  s.Write(62, backlog->layer);
-  s.Write(37, std::set<std::string>(backlog->hidden.begin(), backlog->hidden.end()));
+  s.Write(kSlotHideAllowed, playModes.hideAllowed);
+  s.Write(kSlotHideList, std::set<std::string>(playModes.hideList.begin(), playModes.hideList.end()));
+  s.Write(kSlotBacklogAllowed, playModes.backlogAllowed);
+  s.Write(kSlotBacklogWrite, backlog->write);
+  s.Write(kSlotBacklogFonts, backlog->keepFonts);
+  s.Write(kSlotBacklogLayer, backlog->layer);
+  s.Write(kSlotBacklogHidden, std::set<std::string>(backlog->hidden.begin(), backlog->hidden.end()));
   std::map<std::string, CIconImage> backlogIcons;
   for (const auto& [layer, icon] : backlog->icons) backlogIcons.emplace(layer, CIconImage(icon.enabled, icon.layer));
-  s.Write(20, backlogIcons);
+  s.Write(kSlotBacklogIcons, backlogIcons);
   std::map<std::string, CGlyphImage> glyphs;
   for (const auto& [layer, info] : messages->Glyphs())
     if (info.homing || info.hasLayer || info.hasRpLayer || !info.layer.empty() || !info.rpLayer.empty() || info.x ||
         info.y || info.rpX || info.rpY)
       glyphs.emplace(layer, CGlyphImage(info));
-  s.Write(18, glyphs);
+  s.Write(kSlotGlyphs, glyphs);
 
-  s.Write(56, playModes.keyHandlers);
-  for (uint32_t i = 0; i < 10; ++i) s.Write(40 + i, playModes.eventHandlers[i]);
-  s.Write(33, playModes.eventHandlers[kEventDirectionChange]);
-  s.Write(34, lua->Hook(ELuaHook::kEnterFrame));
-  s.Write(38, lua->Hook(ELuaHook::kClickWaitIn));
-  s.Write(50, lua->Hook(ELuaHook::kClickWaitOut));
-  s.Write(69, lua->Hook(ELuaHook::kSave));
-  s.Write(70, lua->Hook(ELuaHook::kLoad));
+  s.Write(kSlotKeyHandlers, playModes.keyHandlers);
+  for (uint32_t i = 0; i < kSlotEventHandlerCount; ++i) s.Write(kSlotEventHandlers + i, playModes.eventHandlers[i]);
+  s.Write(kSlotDirectionHandler, playModes.eventHandlers[kEventDirectionChange]);
+  for (size_t i = 0; i < std::size(kSlotHooks); ++i) s.Write(kSlotHooks[i], lua->Hook(static_cast<ELuaHook>(i)));
 
   std::map<std::string, std::vector<CScriptBlock>> pageTags;
   std::map<std::string, CMessageLayers::CFontStack> pageFonts;
@@ -95,23 +89,40 @@ void CCorvane::WriteSlot(CSerializer& s, bool withBacklog) {
     if (page.pageSetting) pageSettings.emplace(layer, *page.pageSetting);
     if (page.pendingSetting) pendingSettings.emplace(layer, *page.pendingSetting);
   }
-  s.Write(24, pageTags);
-  s.Write(25, pageFonts);
-  s.Write(66, pageSettings);
-  s.Write(67, pendingSettings);
-  s.Write(26, layerTags);
+  s.Write(kSlotPageTags, pageTags);
+  s.Write(kSlotPageFonts, pageFonts);
+  s.Write(kSlotPageSettings, pageSettings);
+  s.Write(kSlotPendingSettings, pendingSettings);
+  s.Write(kSlotLayerTags, layerTags);
   const CSoundRecords& records = sound->Records();
-  s.Write(53, records.otherTags);
-  s.Write(28, records.hasMusic);
-  if (records.hasMusic) s.Write(29, records.musicTag);
-  s.Write(30, *variables);
-  s.Write(64, messages->LayeredNames());
-  if (withBacklog) s.Write(31, *backlogPages);
+  s.Write(kSlotOtherTags, records.otherTags);
+  s.Write(kSlotHasMusic, records.hasMusic);
+  if (records.hasMusic) s.Write(kSlotMusicTag, records.musicTag);
+  s.Write(kSlotVariables, *variables);
+  s.Write(kSlotLayered, messages->LayeredNames());
+  if (withBacklog) s.Write(kSlotBacklog, *backlogPages);
   slotSizeHint = s.WrittenSize() > start ? s.WrittenSize() - start : 0;
 }
 
+bool CCorvane::WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill) {
+  CSerializer serializer;
+  fill(serializer);
+  // The state is in the image already: what the hook changes is saved by
+  // the next save, as the game's Lua expects.
+  lua->CallHook(ELuaHook::kSave, {{"file", name}});
+  return saveFiles.WriteSaveFile(name, kind, serializer);
+}
+
 bool CCorvane::SaveSlot(const std::string& name, bool withBacklog) {
-  return saveFiles.WriteSaveFile(name, kSaveKindSlot, [&](CSerializer& s) { WriteSlot(s, withBacklog); });
+  return WriteSaveFile(name, kSaveKindSlot, [&](CSerializer& s) { WriteSlot(s, withBacklog); });
+}
+
+void CCorvane::SaveSystemData(bool force) {
+  if (variables->TakeGlobalDirty() || force)
+    WriteSaveFile("saveg.dat", kSaveKindGlobal,
+                  [&](CSerializer& s) { CSaveFiles::FillGlobalFile(s, *variables, readMarks); });
+  if (variables->TakeSystemDirty())
+    WriteSaveFile("system.dat", kSaveKindSystem, [&](CSerializer& s) { CSaveFiles::FillSystemFile(s, *variables); });
 }
 
 }  // namespace corvane

@@ -23,9 +23,12 @@ bool ParseSaveHeader(const std::string& bytes, char& kind, int32_t& version) {
 
 std::string CSaveFiles::FolderPath() const { return folder.empty() ? GameDataFolder() : folder; }
 
-std::string CSaveFiles::PathOf(const std::string& name) const {
-  if (IsAbsolutePath(name)) return name;
-  return NativePathForWriting(FolderPath(), name);
+bool CSaveFiles::PathOf(const std::string& name, std::string& path) const {
+  // Save names come from scripts and from handlers a save restored: they
+  // name files in the save folder and nowhere else.
+  if (!StaysInsideGameData(name) || name.find('\0') != std::string::npos) return false;
+  path = NativePathForWriting(FolderPath(), name);
+  return true;
 }
 
 void CSaveFiles::SweepFolder() {
@@ -36,43 +39,41 @@ void CSaveFiles::SweepFolder() {
   RemoveStaleTemporaries(path);
 }
 
-bool CSaveFiles::WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill) {
+bool CSaveFiles::WriteSaveFile(const std::string& name, char kind, CSerializer& filled) {
   SweepFolder();
-  // The hook may still change what is saved.
-  if (beforeWrite) beforeWrite(name);
-  CSerializer serializer;
-  fill(serializer);
-  const CBinaryStream::CMemoryInfo* image = serializer.Image();
+  std::string path;
+  if (!PathOf(name, path)) {
+    if (onWriteFailure) onWriteFailure(name);
+    return true;
+  }
+  const CBinaryStream::CMemoryInfo* image = filled.Image();
   std::string bytes = "BOW";
   bytes.push_back(kind);
   uint32_t v = static_cast<uint32_t>(kSaveVersion);
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
   if (image && image->data) bytes.append(reinterpret_cast<const char*>(image->data), image->size);
-  if (WriteFileAtomically(PathOf(name), bytes)) {
+  if (WriteFileAtomically(path, bytes)) {
     if (onWriteFailure) onWriteFailure(name);
     return true;
   }
   return false;
 }
 
-void CSaveFiles::SaveSystemData(CCorvaneVariables& variables, const ReadMarks& marks, bool force) {
-  if (variables.TakeGlobalDirty() || force) {
-    WriteSaveFile("saveg.dat", kSaveKindGlobal, [&](CSerializer& global) {
-      global.Write(1, marks);
-      variables.SaveByPrefix(global, "g.", 2);
-    });
-  }
-  if (variables.TakeSystemDirty()) {
-    WriteSaveFile("system.dat", kSaveKindSystem,
-                  [&](CSerializer& system) { variables.SaveByPrefix(system, "s.", 1); });
-  }
+void CSaveFiles::FillGlobalFile(CSerializer& serializer, CCorvaneVariables& variables, const ReadMarks& marks) {
+  serializer.Write(1, marks);
+  variables.SaveByPrefix(serializer, "g.", 2);
+}
+
+void CSaveFiles::FillSystemFile(CSerializer& serializer, CCorvaneVariables& variables) {
+  variables.SaveByPrefix(serializer, "s.", 1);
 }
 
 bool CSaveFiles::ReadSaveFile(const std::string& name, std::string& bytes, char& kind, int32_t& version) {
   SweepFolder();
   CFile file;
-  std::string path = IsAbsolutePath(name) ? name : "";
-  if (path.empty() && ResolveExistingPath(FolderPath(), name, path)) return true;
+  std::string path;
+  if (!StaysInsideGameData(name) || name.find('\0') != std::string::npos) return true;
+  if (ResolveExistingPath(FolderPath(), name, path)) return true;
   if (file.Open(path)) return true;
   bool failed = file.ReadAll(bytes);
   file.Close();
@@ -96,7 +97,6 @@ bool CSaveFiles::LoadSystemFile(const std::string& name, char expectedKind, CCor
   } else {
     variables.LoadMerge(serializer, 1);
   }
-  if (afterLoad) afterLoad(name);
   return false;
 }
 

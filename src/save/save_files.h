@@ -31,41 +31,36 @@ class CSaveFiles {
 
   explicit CSaveFiles(FailureReporter onWriteFailure = nullptr) : onWriteFailure(std::move(onWriteFailure)) {}
 
-  // Called with the file name before any save file's image is formed, and
-  // after a save file has been read in: the game's Lua hooks run there.
-  using FileHook = std::function<void(const std::string& name)>;
-  void SetFileHooks(FileHook beforeWrite, FileHook afterLoad) {
-    this->beforeWrite = std::move(beforeWrite);
-    this->afterLoad = std::move(afterLoad);
-  }
-
   // The save folder, a native absolute path ("" = the game-data folder).
   void SetFolder(std::string folder) { this->folder = std::move(folder); }
   const std::string& Folder() const { return folder; }
 
-  // Runs the before-write hook, lets fill form the image, then writes
-  // header and image to name in the save folder. Returns true on failure.
-  bool WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill);
-  // saveg.dat when forced or when a "g." variable changed; system.dat when an
-  // "s." variable changed.
-  void SaveSystemData(CCorvaneVariables& variables, const ReadMarks& marks, bool force);
+  // Forms the filled image and writes header and image to name in the save
+  // folder. Returns true on failure, and for a name that would leave the
+  // save folder (absolute, a drive, a ".." component).
+  bool WriteSaveFile(const std::string& name, char kind, CSerializer& filled);
+  // The images of the global file (read marks and "g." variables) and of
+  // the system file ("s." variables).
+  static void FillGlobalFile(CSerializer& serializer, CCorvaneVariables& variables, const ReadMarks& marks);
+  static void FillSystemFile(CSerializer& serializer, CCorvaneVariables& variables);
   // Reads a global or system file, accepting only the expected kind.
   // Returns true on failure (missing, short, foreign or of another kind).
   bool LoadSystemFile(const std::string& name, char expectedKind, CCorvaneVariables& variables, ReadMarks& marks);
-  // Reads a whole save file with its header checked; true on failure.
+  // Reads a whole save file with its header checked; true on failure, and
+  // for a name that would leave the save folder.
   bool ReadSaveFile(const std::string& name, std::string& bytes, char& kind, int32_t& version);
 
   int32_t LoadedVersion() const { return loadedVersion; }
 
  private:
-  std::string PathOf(const std::string& name) const;
+  // The native path of a name inside the save folder; false when the name
+  // would leave it.
+  bool PathOf(const std::string& name, std::string& path) const;
   std::string FolderPath() const;
   // The first use of a save folder removes what killed writes left there.
   void SweepFolder();
   std::string folder;
   FailureReporter onWriteFailure;
-  FileHook beforeWrite;
-  FileHook afterLoad;
   int32_t loadedVersion = 0;
   // The folder swept last (a reset may move the save folder).
   std::string sweptFolder;

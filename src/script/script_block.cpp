@@ -22,6 +22,7 @@ void CScriptBlock::Deserialize(CSerializer& serializer) {
   serializer.Read(2, line);
   serializer.Read(3, name);
   serializer.Read(4, params);
+  fromSave = true;
   if (kind == 0) {
     params["data"] = std::move(name);
     name = "print";

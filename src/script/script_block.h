@@ -34,6 +34,10 @@ class CScriptBlock : public ISerializable {
   std::string name;
   Params params;
   int32_t line = 0;
+  // Read from a save file. Players trade saves, so such a block (and every
+  // block made from it) runs only through the engine's restricted dispatch.
+  // Never written: a block read back is marked again.
+  bool fromSave = false;
 };
 
 }  // namespace corvane

@@ -11,6 +11,9 @@ void CBackLog::Serialize(CSerializer& s) const {
   s.Write(4, ToImages(downOut));
   s.Write(5, ToImages(upIn));
   s.Write(6, ToImages(upOut));
+  // What each page's fontinit restores: a page read back replays as it
+  // showed before the save.
+  s.Write(7, pageDefaults);
 }
 
 void CBackLog::Deserialize(CSerializer& s) {
@@ -29,7 +32,15 @@ void CBackLog::Deserialize(CSerializer& s) {
   }
   pageFonts = std::move(fonts);
   pages = std::move(texts);
-  pageDefaults.assign(pages.size(), CFontProperty());
+  // Older images have no defaults: their pages restore the built-in style.
+  std::deque<CFontProperty> defaults;
+  if (!s.Read(7, defaults)) {
+    while (defaults.size() > pages.size()) defaults.pop_front();
+  } else {
+    defaults.clear();
+  }
+  while (defaults.size() < pages.size()) defaults.push_front(CFontProperty());
+  pageDefaults = std::move(defaults);
   current = 0;
   CTweenList* lists[] = {&downIn, &downOut, &upIn, &upOut};
   for (uint32_t i = 0; i < 4; ++i) {

@@ -286,13 +286,17 @@ TEST_F(SaveSlotTest, EachRecordReplaysOnlyItsOwnTags) {
   EXPECT_NE(Node("a"), nullptr);
 }
 
-TEST_F(SaveSlotTest, AChangedScenarioKeepsThePositionInsideIt) {
+// "the block index is restored as saved": past the end of a file that is
+// shorter now, the caret is at the file's end and the next save still
+// holds the place.
+TEST_F(SaveSlotTest, AChangedScenarioKeepsTheSavedPosition) {
   Boot("[var name=a data=1]\n[var name=b data=2]\n[var name=c data=3]\n[save file=s1.dat]\n[stop]\n");
   game.Write("main.iet", "[var name=short data=1]\n");
   ASSERT_TRUE(Start());
   log.clear();
   ASSERT_FALSE(engine->LoadSlot("s1.dat"));
-  EXPECT_EQ(engine->Caret().index, 1);
+  // The save was block 3: the caret stood after it.
+  EXPECT_EQ(engine->Caret().index, 4);
   EXPECT_EQ(LogWith("main.iet").size(), 1u);
   Step(3);
   EXPECT_EQ(engine->State(), kStateEnd);

@@ -92,13 +92,16 @@ TEST_F(LuaTest, SaveAndLoadHooksGetTheFileName) {
        "function saving(e, p) saved = (saved or '') .. p.file .. ',' e:tag{'var', name='g.fromHook', data='1'} end\n"
        "function loading(e, p) loaded = p.file end[/lua]\n"
        "[calllua function=hook][var name=g.x data=1][stop]\n");
-  // The stop wrote both files; what the hook set went into saveg.dat.
+  // The stop wrote both files. Each image was made before its hook ran, so
+  // what the hook set reaches the next save, not this one.
   EXPECT_EQ(Global("saved"), "saveg.dat,system.dat,");
   CCorvaneVariables fresh;
   ReadMarks marks;
   ASSERT_FALSE(engine->SaveFiles().LoadSystemFile("saveg.dat", kSaveKindGlobal, fresh, marks));
-  EXPECT_EQ(fresh.GetString("g.fromHook"), "1");
-  EXPECT_EQ(Global("loaded"), "saveg.dat");
+  EXPECT_EQ(fresh.GetString("g.x"), "1");
+  EXPECT_EQ(fresh.GetString("g.fromHook"), "");
+  // Reading the global file is no load of a slot: onLoad waits for one.
+  EXPECT_EQ(Global("loaded"), "nil");
 }
 
 TEST_F(LuaTest, ResetClearsHooksButKeepsGlobalsAndFilter) {

@@ -208,6 +208,22 @@ TEST_F(BacklogTest, PagesReplayTheirFontsFromWhereTheyBegan) {
   }
 }
 
+// A backlog read back from a save replays fontinit as it did before: the
+// default each page had is saved with it (an image without it, as older
+// saves are, gives the built-in style).
+TEST_F(BacklogTest, ASavedPageReplaysFontinitWithItsOwnDefault) {
+  log.Add({Sized(20)}, {Text("a"), Tag("fontinit"), Text("b")}, true, Sized(10), "");
+  CSerializer written;
+  written.Write(1, log);
+  const auto* image = written.Image();
+  CSerializer reading;
+  ASSERT_FALSE(reading.Load(image->data, image->size));
+  CBackLog restored;
+  ASSERT_FALSE(reading.Read(1, restored));
+  ASSERT_FALSE(restored.Open(text));
+  EXPECT_THAT(text->TakeNotes(), ElementsAre("a@20", "b@10"));
+}
+
 TEST_F(BacklogTest, EachPageStartsFromTheLayerStyleNotThePreviousPage) {
   log.Add({}, {Font("30"), Text("a")}, true, Sized(10), "");
   AddText("b");

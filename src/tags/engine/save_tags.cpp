@@ -8,7 +8,7 @@ namespace {
 
 void Save(CCorvane& engine, CScriptBlock& b, bool) {
   engine.SaveSlot(b.Get("file"), true);
-  engine.SaveFiles().SaveSystemData(engine.Variables(), engine.Marks(), true);
+  engine.SaveSystemData(true);
 }
 
 void Load(CCorvane& engine, CScriptBlock& b, bool) {

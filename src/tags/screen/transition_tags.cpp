@@ -115,7 +115,7 @@ void SaveScreenshot(CCorvane& engine, CScriptBlock& b, bool) {
 }
 
 void Reset(CCorvane& engine, CScriptBlock&, bool) {
-  engine.SaveFiles().SaveSystemData(engine.Variables(), engine.Marks(), true);
+  engine.SaveSystemData(true);
   if (engine.Reset()) return;
   CGraphicsCore& graphics = engine.Graphics();
   engine.SetState(kStateTransition);

@@ -1,8 +1,25 @@
-#include "engine/page_rebuild.h"
+#include "engine/page_replay.h"
+
+#include <deque>
 
 #include "engine/corvane.h"
+#include "engine/restricted_dispatch.h"
 
 namespace corvane {
+
+void ReplayPageTags(CCorvane& engine, const std::vector<CScriptBlock>& tags, std::vector<CScriptBlock>* kept) {
+  const CTagTable& table = engine.Tags();
+  const IsTagName isTag = [&table](const std::string& name) { return table.Has(name); };
+  // A page that no longer fits (other fonts now, a resized layer) would
+  // queue a new page on the caret: the script's queue stays as it was.
+  const std::deque<CScriptBlock> queued = engine.Caret().pending;
+  for (const CScriptBlock& block : tags) {
+    if (!IsReplayable(EReplayRecord::kPage, block, isTag, engine.Charset())) continue;
+    if (kept) kept->push_back(block);
+    engine.ReplayBlock(block);
+  }
+  engine.Caret().pending = queued;
+}
 
 void RebuildPage(CCorvane& engine, const std::string& layer) {
   CMessageLayers& messages = engine.Messages();
@@ -24,8 +41,8 @@ void RebuildPage(CCorvane& engine, const std::string& layer) {
     messages.FontStack(layer) = page.fontStack;
     messages.ApplyTopFont(layer);
   }
-  if (page.pageSetting) engine.ExecuteBlock(*page.pageSetting, true);
-  for (const CScriptBlock& block : page.tags) engine.ExecuteBlock(block, true);
+  if (page.pageSetting) engine.ReplayBlock(*page.pageSetting);
+  ReplayPageTags(engine, page.tags, nullptr);
   renderer.FinishTweensAndRelayout();
   renderer.StartTweens({}, true);
 
