@@ -10,7 +10,9 @@ CLogger::CLogger() = default;
 CLogger::~CLogger() = default;
 
 bool CLogger::OpenFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "ab");
+  // Started empty: a log file holds one run, so that runs compare line by
+  // line. Keeping several runs takes one file each.
+  FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return true;
   file.reset(f);
   return false;

@@ -27,7 +27,8 @@ class CLogger {
 
   // Game text is converted from this character set to UTF-8 for the outlets.
   void SetCharset(int charset) { this->charset = charset; }
-  // Also append every line (UTF-8) to this file. Returns true on failure.
+  // Also write every line (UTF-8) to this file, which is started empty.
+  // Returns true on failure.
   bool OpenFile(const std::string& path);
   // Also hand every line (game bytes, with its line end) to a callback.
   void SetSink(std::function<void(const std::string&)> sink) { this->sink = std::move(sink); }

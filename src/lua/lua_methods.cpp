@@ -27,27 +27,36 @@ ILuaHost* HostOf(lua_State* L, CLua*& binding) {
   return binding ? binding->Host() : nullptr;
 }
 
+// A failing method answers one nil, never nothing: scripts pass answers
+// straight on (tostring(e:var(x)), t[#t + 1] = e:getScriptBlock{...}), and
+// Lua's own functions raise on a missing argument where nil is fine.
+int Nil(lua_State* L) {
+  lua_pushnil(L);
+  return 1;
+}
+
 // Stores the message and answers nil.
-int WrongArgument(CLua& binding, const char* message) {
+int WrongArgument(lua_State* L, CLua& binding, const char* message) {
   binding.SetLastErrorMessage(message);
-  return 0;
+  return Nil(L);
 }
 
 int Include(lua_State* L) {
   CLua* binding = nullptr;
-  if (!HostOf(L, binding)) return 0;
+  if (!HostOf(L, binding)) return Nil(L);
   std::string file;
-  if (LuaStringArgument(L, kArgument, file)) return WrongArgument(*binding, msg::kIncludeArgument);
-  binding->Include(file);
+  if (LuaStringArgument(L, kArgument, file)) return WrongArgument(L, *binding, msg::kIncludeArgument);
+  // The file's own failure is in the last error text, as a wrong argument's is.
+  if (binding->Include(file)) return Nil(L);
   return 0;
 }
 
 int Debug(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   std::string text;
-  if (LuaStringArgument(L, kArgument, text)) return WrongArgument(*binding, msg::kDebugArgument);
+  if (LuaStringArgument(L, kArgument, text)) return WrongArgument(L, *binding, msg::kDebugArgument);
   host->LogLine(0, "Lua: " + text);
   return 0;
 }
@@ -55,7 +64,7 @@ int Debug(lua_State* L) {
 int Now(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   lua_pushnumber(L, static_cast<lua_Number>(host->NowMilliseconds()));
   return 1;
 }
@@ -63,7 +72,7 @@ int Now(lua_State* L) {
 int Random(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   lua_pushnumber(L, host->RandomDraw());
   return 1;
 }
@@ -72,9 +81,9 @@ template <bool enqueue>
 int Tag(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   CScriptBlock block;
-  if (BuildLuaBlock(L, kArgument, block)) return WrongArgument(*binding, msg::kTagArgument);
+  if (BuildLuaBlock(L, kArgument, block)) return WrongArgument(L, *binding, msg::kTagArgument);
   if (enqueue)
     host->EnqueueTag(block);
   else
@@ -85,9 +94,9 @@ int Tag(lua_State* L) {
 int Var(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   std::string expression;
-  if (LuaStringArgument(L, kArgument, expression)) return WrongArgument(*binding, msg::kVarArgument);
+  if (LuaStringArgument(L, kArgument, expression)) return WrongArgument(L, *binding, msg::kVarArgument);
   const std::string value = host->Evaluate(expression);
   lua_pushlstring(L, value.data(), value.size());
   return 1;
@@ -95,7 +104,7 @@ int Var(lua_State* L) {
 
 int SetTagFilter(lua_State* L) {
   CLua* binding = nullptr;
-  if (!HostOf(L, binding)) return 0;
+  if (!HostOf(L, binding)) return Nil(L);
   lua_settop(L, kArgument);
   binding->SetTagFilterFromStack();
   return 0;
@@ -104,7 +113,7 @@ int SetTagFilter(lua_State* L) {
 int GetScriptStatus(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   lua_pushnumber(L, host->ScriptStatus());
   return 1;
 }
@@ -112,11 +121,11 @@ int GetScriptStatus(lua_State* L) {
 int SetScriptStatus(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   int64_t state = 0;
   if (LuaIntegerArgument(L, kArgument, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
                          state))
-    return WrongArgument(*binding, msg::kSetScriptStatusArgument);
+    return WrongArgument(L, *binding, msg::kSetScriptStatusArgument);
   host->SetScriptStatus(static_cast<int32_t>(state));
   return 0;
 }
@@ -124,7 +133,7 @@ int SetScriptStatus(lua_State* L) {
 int GetScriptStack(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   const std::vector<CLuaStackEntry> stack = host->ScriptStack();
   lua_createtable(L, static_cast<int>(stack.size()), 0);
   for (size_t i = 0; i < stack.size(); ++i) {
@@ -147,8 +156,8 @@ void RawField(lua_State* L, int table, const char* name) {
 int SetScriptStack(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
-  if (!lua_istable(L, kArgument)) return WrongArgument(*binding, msg::kSetScriptStackArgument);
+  if (!host) return Nil(L);
+  if (!lua_istable(L, kArgument)) return WrongArgument(L, *binding, msg::kSetScriptStackArgument);
   RawField(L, kArgument, "file");
   RawField(L, kArgument, "index");
   std::string file;
@@ -157,8 +166,8 @@ int SetScriptStack(lua_State* L) {
   int64_t index = 0;
   // Checked before anything changes: a bad index leaves the file too.
   if (hasIndex && LuaIntegerArgument(L, -1, 0, std::numeric_limits<int32_t>::max(), index))
-    return WrongArgument(*binding, msg::kSetScriptStackArgument);
-  if (hasFile && host->SetScriptFile(file)) return WrongArgument(*binding, msg::kSetScriptStackArgument);
+    return WrongArgument(L, *binding, msg::kSetScriptStackArgument);
+  if (hasFile && host->SetScriptFile(file)) return WrongArgument(L, *binding, msg::kSetScriptStackArgument);
   if (hasIndex) host->SetScriptIndex(static_cast<int32_t>(index));
   return 0;
 }
@@ -166,22 +175,22 @@ int SetScriptStack(lua_State* L) {
 int GetScriptBlock(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
-  if (!lua_istable(L, kArgument)) return WrongArgument(*binding, msg::kGetScriptBlockArgument);
+  if (!host) return Nil(L);
+  if (!lua_istable(L, kArgument)) return WrongArgument(L, *binding, msg::kGetScriptBlockArgument);
   RawField(L, kArgument, "file");
   RawField(L, kArgument, "index");
   std::string file;
-  if (LuaStringArgument(L, -2, file)) return WrongArgument(*binding, msg::kGetScriptBlockArgument);
+  if (LuaStringArgument(L, -2, file)) return WrongArgument(L, *binding, msg::kGetScriptBlockArgument);
   int64_t index = 0;
   if (!lua_isnil(L, -1)) {
     if (lua_type(L, -1) != LUA_TNUMBER || !std::isfinite(lua_tonumber(L, -1)))
-      return WrongArgument(*binding, msg::kGetScriptBlockArgument);
+      return WrongArgument(L, *binding, msg::kGetScriptBlockArgument);
     // Any finite index is a question with an answer; far out of range is
     // simply no block.
     if (LuaIntegerArgument(L, -1, -1, std::numeric_limits<int32_t>::max(), index)) index = -1;
   }
   const CScriptBlock* block = host->FindScriptBlock(file, index);
-  if (!block) return WrongArgument(*binding, msg::kGetScriptBlockMissing);
+  if (!block) return WrongArgument(L, *binding, msg::kGetScriptBlockMissing);
   lua_createtable(L, 0, 3);
   lua_pushlstring(L, block->name.data(), block->name.size());
   lua_setfield(L, -2, "command");
@@ -199,8 +208,8 @@ int GetScriptBlock(lua_State* L) {
 
 int SetEventHandler(lua_State* L) {
   CLua* binding = nullptr;
-  if (!HostOf(L, binding)) return 0;
-  if (!lua_istable(L, kArgument)) return WrongArgument(*binding, msg::kSetEventHandlerArgument);
+  if (!HostOf(L, binding)) return Nil(L);
+  if (!lua_istable(L, kArgument)) return WrongArgument(L, *binding, msg::kSetEventHandlerArgument);
   struct CKey {
     const char* name;
     ELuaHook hook;
@@ -223,15 +232,15 @@ template <bool (ILuaHost::*query)(int32_t), const char* const* message>
 int KeyQuery(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   int64_t key = 0;
-  if (lua_type(L, kArgument) != LUA_TNUMBER) return WrongArgument(*binding, *message);
+  if (lua_type(L, kArgument) != LUA_TNUMBER) return WrongArgument(L, *binding, *message);
   // A code outside every key is a key that is never pressed; a number
   // without a value is no key code at all.
   if (LuaIntegerArgument(L, kArgument, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
                          key)) {
     const lua_Number value = lua_tonumber(L, kArgument);
-    if (value != value || value - value != 0) return WrongArgument(*binding, *message);
+    if (value != value || value - value != 0) return WrongArgument(L, *binding, *message);
     lua_pushboolean(L, 0);
     return 1;
   }
@@ -248,7 +257,7 @@ const char* const kIsDecide = msg::kIsDecideArgument;
 int GetMousePoint(lua_State* L) {
   CLua* binding = nullptr;
   ILuaHost* host = HostOf(L, binding);
-  if (!host) return 0;
+  if (!host) return Nil(L);
   int32_t x = 0, y = 0;
   host->MousePoint(x, y);
   lua_createtable(L, 0, 2);

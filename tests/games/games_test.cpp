@@ -797,5 +797,23 @@ TEST(RunnerFiles, RelativeShotIsWrittenInTheWorkingFolder) {
   }
 }
 
+// "-log FILE": the file is started empty each run, so a second run into the
+// same file leaves exactly its own lines: tests/games/trace_utf8's log, once.
+TEST(RunnerFiles, LogFileHoldsOneRun) {
+  CTempFolder work;
+  const fs::path game = fs::path(CORVANE_GAMES_DIR) / "trace_utf8";
+  const std::vector<std::string> expected = Lines(ReadFile(game / "expected.log"));
+  ASSERT_FALSE(expected.empty());
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(Spawn({CORVANE_BINARY, "-headless", "-game", game.string(), "-frames", "5", "-log", work / "run.log",
+                     "-savedir", work / "save"},
+                    work / "out.txt", work / "err.txt"),
+              0)
+        << ReadFile(work / "err.txt");
+    EXPECT_EQ(Lines(ReadFile(work / "run.log")), expected);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -57,7 +57,8 @@ TEST_F(LuaTest, WrongArgumentsStoreTheMessageAndAnswerNil) {
   for (const CWrongArgument& c : WrongArguments()) {
     SCOPED_TRACE(c.call);
     Lua().SetLastError("");
-    EXPECT_FALSE(WithObject("result = " + c.call)) << Lua().LastError();
+    // Straight into type(), which raises when it is given no value at all.
+    EXPECT_FALSE(WithObject("result = type(" + c.call + ")")) << Lua().LastError();
     EXPECT_EQ(Lua().LastError(), c.message);
     EXPECT_EQ(Global("result"), "nil");
   }

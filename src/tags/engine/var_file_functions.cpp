@@ -1,9 +1,11 @@
 // var's file tests: existence, last-write time and CRC-32.
+#include <memory>
 #include <vector>
 
 #include "base/crc32.h"
 #include "base/date_format.h"
 #include "base/file.h"
+#include "base/pack_file.h"
 #include "base/os_calls.h"
 #include "base/path.h"
 #include "engine/corvane.h"
@@ -26,21 +28,27 @@ bool InsideFolder(CCorvane& engine, const std::string& file) {
   return !file.empty() && StaysInsideGameData(file, engine.Charset());
 }
 
+// With the save folder in place of the game-data folder: a file on disk
+// there, or else a member of the game's archives (they answer whatever the
+// folder). A loose file of the game-data folder is not in the save folder.
+bool ExistsForSave(CCorvane& engine, const std::string& file) {
+  std::string native;
+  // The native path is opened as a plain file: the archive-aware one takes
+  // every name for a game path inside the game-data folder.
+  if (!ResolveExistingPath(SaveFolder(engine), file, native, engine.Charset()) && !CFile().Open(native)) return true;
+  std::unique_ptr<CFile> packed = engine.Files().Create();
+  if (packed->Open(file)) return false;
+  const auto* member = dynamic_cast<const CPackFile*>(packed.get());
+  return member && !member->ContainerName().empty();
+}
+
 void FileExist(CCorvane& engine, const CScriptBlock& b) {
   const std::string& file = b.Get("file");
   bool found = false;
-  if (InsideFolder(engine, file)) {
-    // The name is resolved inside the save folder rather than that folder
-    // made current: the engine never changes the process's folder, and
-    // every other relative path keeps meaning the game-data folder.
-    if (!b.Flag("save")) {
-      found = !engine.Files().Create()->Open(file);
-    } else {
-      std::string native;
-      found = !ResolveExistingPath(SaveFolder(engine), file, native, engine.Charset()) &&
-              !engine.Files().Create()->Open(native);
-    }
-  }
+  // The name is resolved inside the save folder rather than that folder
+  // made current: the engine never changes the process's folder, and every
+  // other relative path keeps meaning the game-data folder.
+  if (InsideFolder(engine, file)) found = b.Flag("save") ? ExistsForSave(engine, file) : !engine.Files().Create()->Open(file);
   engine.Variables().SetInt(b.Get("name"), found ? 1 : 0);
 }
 

@@ -362,6 +362,10 @@ TEST_F(VarFunctionsTest, CharacterReferenceEdges) {
   const std::string fffd = "\xEF\xBF\xBD";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"x&#65", "xA"},                         // the number ends the text
+      // Only a ';' after the number is the reference's own; any other byte is
+      // text (by hand: 'A' is 65 = 0x41, 'B' is 66).
+      {"&#65,&#66;", "A,B"},
+      {"&#x41g&#66 z", "AgB z"},
       {"&#0;", fffd},                          // no NUL inside a script string
       {"&#xD800;z", fffd + "z"},               // a high surrogate alone
       {"&#xDC00;", fffd},                      // a low surrogate alone
