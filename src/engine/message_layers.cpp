@@ -10,6 +10,8 @@ namespace corvane {
 
 CMessageLayers::CMessageLayers(CGraphicsCore& graphics, std::shared_ptr<CFileFactory> files, int charset)
     : graphics(graphics), files(std::move(files)), charset(charset) {
+  // The default face is script text like any face a game names.
+  defaultFont.face = defaultFont.rubyface = DefaultFace(charset);
   Select("backlog");
   Select("");
   FontStack("");
