@@ -106,6 +106,11 @@ class CMessageLayers : public IMessageLayerState {
 
   // ---- page records ----
   CPageRecord& Page(const std::string& name) { return pages[name]; }
+  // Null when the layer has no page record; never makes one.
+  const CPageRecord* FindPage(const std::string& name) const {
+    auto it = pages.find(name);
+    return it == pages.end() ? nullptr : &it->second;
+  }
   std::map<std::string, CPageRecord>& Pages() { return pages; }
   // Every layer's recipe lists by layer name, then type.
   std::map<std::string, std::map<std::string, CTweenList>>& AllRecipes() { return recipes; }
