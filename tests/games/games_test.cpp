@@ -83,7 +83,9 @@ int Spawn(const std::vector<std::string>& argv, const std::string& out, const st
 
 void CopyGame(const fs::path& from, const fs::path& to) {
   for (const auto& entry : fs::recursive_directory_iterator(from)) {
-    fs::path rel = fs::relative(entry.path(), from);
+    // Lexically: a link (to an installed font, say) is copied as the file
+    // it points to, under its own name.
+    fs::path rel = entry.path().lexically_relative(from);
     if (entry.is_directory()) {
       fs::create_directories(to / rel);
     } else if (rel.extension() == ".sjis-src") {

@@ -154,8 +154,10 @@ TEST(SystemFont, SyntheticBoldAndItalicWhereTheFaceHasNone) {
 class GameFontTest : public testing::GameFolderTest {};
 
 TEST_F(GameFontTest, AFontFileInTheGameWinsOverTheInstalledFont) {
-  // DejaVu Sans under the name of an installed Japanese face.
-  std::filesystem::copy_file(kDejaVu, folder / "IPAGothic");
+  // DejaVu Sans under the name of an installed Japanese face, one that no
+  // other test names: the game's faces and glyph cells are kept by face
+  // name for the whole run.
+  std::filesystem::copy_file(kDejaVu, folder / "IPAPMincho");
   folder.Write("broken.ttf", "not a font at all");
   std::filesystem::create_directory(folder / "folder.ttf");
   auto files = std::make_shared<CFileFactory>();
@@ -163,11 +165,16 @@ TEST_F(GameFontTest, AFontFileInTheGameWinsOverTheInstalledFont) {
   auto system = std::make_shared<CSystemFont>();
   CFontRenderer fonts({freeType, system}, std::make_shared<CSurfaceFactory>());
   fonts.SetCharset(0);
-  ASSERT_FALSE(fonts.SetFont("IPAGothic", kShiftJisFontCharset, 24, false, false, false, false));
+  ASSERT_FALSE(fonts.SetFont("IPAPMincho", kShiftJisFontCharset, 24, false, false, false, false));
   EXPECT_NE(dynamic_cast<CFreeTypeFont*>(fonts.GetCurrentFont().get()), nullptr);
-  // DejaVu has no kana: the game's font, not the installed one, answers.
+  // DejaVu has no kana: the game's font, not the installed one, answers,
+  // with the same .notdef box for あ and い.
   CGlyphBitmap g;
-  EXPECT_TRUE(fonts.GetCurrentFont()->Rasterize(0x82A0, g));
+  ASSERT_FALSE(fonts.GetCurrentFont()->Rasterize(0x82A0, g));
+  const int64_t a = InkOf(g);
+  ASSERT_FALSE(fonts.GetCurrentFont()->Rasterize(0x82A2, g));
+  EXPECT_EQ(InkOf(g), a);
+  EXPECT_GT(a, 0);
   EXPECT_FALSE(fonts.GetCurrentFont()->Rasterize('A', g));
 
   // Outside the game folder nothing is opened, real fonts included: face
