@@ -37,8 +37,8 @@ bool PageIsEmpty(CTextRenderer& renderer) { return renderer.GetCharCount() == 0 
 void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
   const std::string& data = block.Get("data");
-  if (messages.inRuby) {
-    messages.rubyBase += data;
+  if (messages.Ruby().inRuby) {
+    messages.Ruby().rubyBase += data;
     Record(engine, block, internal);
     return;
   }
@@ -138,12 +138,12 @@ void FontDefault(CCorvane& engine, CScriptBlock& block, bool) { engine.Messages(
 
 void Ruby(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
-  if (messages.inRuby) {
+  if (messages.Ruby().inRuby) {
     engine.Log(1, kRubyNested, engine.CurrentFile().c_str(), block.line, block.name.c_str());
   } else {
-    messages.inRuby = true;
-    messages.rubyBase.clear();
-    messages.rubyText = block.Get("text");
+    messages.Ruby().inRuby = true;
+    messages.Ruby().rubyBase.clear();
+    messages.Ruby().rubyText = block.Get("text");
   }
   Record(engine, block, internal);
 }
@@ -162,23 +162,23 @@ void DropOpenGroupRecords(CMessageLayers& messages) {
 
 void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
-  if (!messages.inRuby) {
+  if (!messages.Ruby().inRuby) {
     engine.Log(1, kRubyUnpaired, engine.CurrentFile().c_str(), block.line, block.name.c_str());
     return;
   }
   CTextRenderer& renderer = messages.Current();
-  int result = renderer.AddBlock(messages.rubyBase, messages.rubyText);
+  int result = renderer.AddBlock(messages.Ruby().rubyBase, messages.Ruby().rubyText);
   if (result == CTextRenderer::kPageFull && PageIsEmpty(renderer)) result = CTextRenderer::kBlockTooWide;
   if (result == CTextRenderer::kBlockTooWide) {
-    engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, messages.rubyBase.c_str());
-    messages.inRuby = false;
+    engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, messages.Ruby().rubyBase.c_str());
+    messages.Ruby().inRuby = false;
     // The group is dropped: its records go too, or a page rebuilt from them
     // would open a ruby group that never closes and swallows what follows.
     if (!internal) DropOpenGroupRecords(messages);
     return;
   }
   if (result == CTextRenderer::kPageFull) {
-    engine.Log(2, kMessageOverflow, engine.CurrentFile().c_str(), block.line, messages.rubyBase.c_str());
+    engine.Log(2, kMessageOverflow, engine.CurrentFile().c_str(), block.line, messages.Ruby().rubyBase.c_str());
     SetOverflowed(engine);
     // The whole group moves to the new page, its records with it: the
     // ruby and text blocks recorded on this page are taken off it and the
@@ -186,12 +186,12 @@ void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
     // from its record shows the group where it was laid out.
     if (!internal) DropOpenGroupRecords(messages);
     QueueNewPage(engine, block.line,
-                 {CScriptBlock("ruby", {{"text", messages.rubyText}}, block.line),
-                  CScriptBlock("print", {{"data", messages.rubyBase}}, block.line), block});
-    messages.inRuby = false;
+                 {CScriptBlock("ruby", {{"text", messages.Ruby().rubyText}}, block.line),
+                  CScriptBlock("print", {{"data", messages.Ruby().rubyBase}}, block.line), block});
+    messages.Ruby().inRuby = false;
     return;
   }
-  messages.inRuby = false;
+  messages.Ruby().inRuby = false;
   Record(engine, block, internal);
 }
 
