@@ -16,10 +16,6 @@
 namespace corvane {
 namespace {
 
-void Record(CCorvane& engine, const CScriptBlock& block, bool internal) {
-  if (!internal) engine.Messages().Record(block);
-}
-
 void SetOverflowed(CCorvane& engine) { engine.Variables().SetInt("s.overflowed", 1); }
 
 // Queues a click wait and a new page before the blocks that carry on.
@@ -39,7 +35,7 @@ void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
   const std::string& data = block.Get("data");
   if (messages.Ruby().inRuby) {
     messages.Ruby().rubyBase += data;
-    Record(engine, block, internal);
+    engine.Messages().Record(block, internal);
     return;
   }
   CTextRenderer& renderer = messages.Current();
@@ -69,12 +65,12 @@ void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
     }
     return;
   }
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void NewLine(CCorvane& engine, CScriptBlock& block, bool internal) {
   engine.Messages().Current().NewLine();
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void NewPage(CCorvane& engine, CScriptBlock& block, bool internal) {
@@ -110,7 +106,7 @@ void Font(CCorvane& engine, CScriptBlock& block, bool internal) {
     stack.push_back(property);
   else
     stack.back() = property;
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void EndFont(CCorvane& engine, CScriptBlock& block, bool internal) {
@@ -123,7 +119,7 @@ void EndFont(CCorvane& engine, CScriptBlock& block, bool internal) {
   }
   stack.pop_back();
   messages.ApplyTopFont(name);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void FontInit(CCorvane& engine, CScriptBlock& block, bool internal) {
@@ -131,7 +127,7 @@ void FontInit(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers::CFontStack& stack = messages.FontStack(messages.CurrentLayerName());
   stack.assign(1, messages.DefaultFont());
   messages.Current().SetProperty(messages.DefaultFont());
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void FontDefault(CCorvane& engine, CScriptBlock& block, bool) { engine.Messages().DefaultFont().ApplyParams(block.params); }
@@ -145,7 +141,7 @@ void Ruby(CCorvane& engine, CScriptBlock& block, bool internal) {
     messages.Ruby().rubyBase.clear();
     messages.Ruby().rubyText = block.Get("text");
   }
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 // Takes the open ruby group's records off the current page. The group
@@ -192,7 +188,7 @@ void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
     return;
   }
   messages.Ruby().inRuby = false;
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 // The characters of text, each whole by the engine's charset.
@@ -214,7 +210,7 @@ void Indent(CCorvane& engine, CScriptBlock& block, bool internal) {
   const std::vector<std::string> chars = Characters(block.Get("pair"), engine.Charset());
   for (size_t i = 0; i + 1 < chars.size(); i += 2) pairs[chars[i]] = chars[i + 1];
   messages.Current().SetIndentPairs(pairs, block.Flag("nest"));
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
   if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
 }
 
@@ -224,7 +220,7 @@ void Prohibit(CCorvane& engine, CScriptBlock& block, bool internal) {
   for (auto& c : Characters(block.Get("head"), engine.Charset())) head.insert(c);
   for (auto& c : Characters(block.Get("foot"), engine.Charset())) tail.insert(c);
   messages.Current().SetProhibitChars(head, tail);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
   if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
 }
 
@@ -304,12 +300,12 @@ void Glyph(CCorvane& engine, CScriptBlock& block, bool) {
 
 void SceneIn(CCorvane& engine, CScriptBlock& block, bool internal) {
   engine.Messages().RunEffects(kEffectShow, false);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void SceneOut(CCorvane& engine, CScriptBlock& block, bool internal) {
   engine.Messages().RunEffects(kEffectHide, false);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {
