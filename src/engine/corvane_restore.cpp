@@ -291,7 +291,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   for (const auto& [layer, blocks] : pageTags) {
     messages->Select(layer);
     messages->SetCurrent(layer);
-    messages->inRuby = false;
+    messages->Ruby().inRuby = false;
     std::vector<CScriptBlock>& kept = messages->Page(layer).tags;
     kept.clear();
     ReplayPageTags(*this, blocks, &kept);

@@ -27,14 +27,14 @@ void RebuildPage(CCorvane& engine, const std::string& layer) {
   // The tags work on the current layer and the shared ruby state; both go
   // back to what the scenario had.
   const std::string current = messages.CurrentLayerName();
-  const bool inRuby = messages.inRuby;
-  const std::string rubyBase = messages.rubyBase;
-  const std::string rubyText = messages.rubyText;
+  const bool inRuby = messages.Ruby().inRuby;
+  const std::string rubyBase = messages.Ruby().rubyBase;
+  const std::string rubyText = messages.Ruby().rubyText;
   const CMessageLayers::CFontStack stack = messages.FontStack(layer);
   const CMessageLayers::CPageRecord page = messages.Page(layer);
 
   messages.SetCurrent(layer);
-  messages.inRuby = false;
+  messages.Ruby().inRuby = false;
   CTextRenderer& renderer = messages.Current();
   renderer.ClearPage();
   if (!page.fontStack.empty()) {
@@ -49,9 +49,9 @@ void RebuildPage(CCorvane& engine, const std::string& layer) {
   messages.FontStack(layer) = stack;
   messages.ApplyTopFont(layer);
   messages.SetCurrent(current);
-  messages.inRuby = inRuby;
-  messages.rubyBase = rubyBase;
-  messages.rubyText = rubyText;
+  messages.Ruby().inRuby = inRuby;
+  messages.Ruby().rubyBase = rubyBase;
+  messages.Ruby().rubyText = rubyText;
 }
 
 }  // namespace corvane

@@ -1,8 +1,8 @@
 #include "text/font_renderer.h"
 
-#include "base/charset.h"
 #include "text/char_code.h"
 #include "text/glyph_cell_painter.h"
+#include "text/space_code.h"
 
 namespace corvane {
 
@@ -11,10 +11,6 @@ namespace {
 // No message font comes near this; a pre-rendered glyph image or a font
 // with absurd metrics gets no cell instead of a huge surface.
 constexpr int32_t kMaxCellSide = 2048;
-
-bool IsSpace(int code, int charset) {
-  return code == 0x20 || code == 0x3000 || (code == 0x8140 && charset == kCharsetShiftJis);
-}
 
 }  // namespace
 
@@ -112,7 +108,7 @@ CClippedSurface CFontRenderer::FindOrPaint(int code, int32_t color, int32_t shad
   const bool underline = (flags & kFontUnderline) != 0;
   const bool strikeout = (flags & kFontStrikeout) != 0;
   // A space without lines stays a transparent cell of the space's advance.
-  if (!IsSpace(code, charset) || underline || strikeout) {
+  if (!IsSpaceCode(code, charset) || underline || strikeout) {
     CGlyphCellStyle style;
     style.shadow = shadow;
     style.outline = outline;

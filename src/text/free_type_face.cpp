@@ -39,16 +39,18 @@ class CFreeTypeLibrary {
   FT_Library library = nullptr;
 };
 
-int32_t Scale(int64_t units, int64_t size, int64_t cell) {
-  if (cell <= 0) return 0;
+int32_t Scale(int64_t units, int64_t numerator, int64_t denominator) {
+  if (denominator <= 0) return 0;
   // Round half away from zero, as the font's own metrics are rounded.
-  const int64_t n = units * size;
-  return static_cast<int32_t>(n >= 0 ? (n + cell / 2) / cell : -((-n + cell / 2) / cell));
+  const int64_t n = units * numerator;
+  const int64_t d = denominator;
+  return static_cast<int32_t>(n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d));
 }
 
 }  // namespace
 
 struct CFreeTypeFace::CState {
+  EFaceSizing sizing = EFaceSizing::kCellRequest;
   std::shared_ptr<CFreeTypeLibrary> library;
   std::shared_ptr<const std::string> bytes;
   FT_Face face = nullptr;
@@ -65,10 +67,12 @@ struct CFreeTypeFace::CState {
 CFreeTypeFace::CFreeTypeFace(std::unique_ptr<CState> state) : state(std::move(state)) {}
 CFreeTypeFace::~CFreeTypeFace() = default;
 
-std::shared_ptr<CFreeTypeFace> CFreeTypeFace::FromMemory(std::shared_ptr<const std::string> bytes, int index) {
+std::shared_ptr<CFreeTypeFace> CFreeTypeFace::FromMemory(std::shared_ptr<const std::string> bytes, int index,
+                                                         EFaceSizing sizing) {
   auto library = CFreeTypeLibrary::Instance();
   if (!library->Get() || !bytes || bytes->empty()) return nullptr;
   auto state = std::make_unique<CState>();
+  state->sizing = sizing;
   state->library = library;
   state->bytes = std::move(bytes);
   if (FT_New_Memory_Face(library->Get(), reinterpret_cast<const FT_Byte*>(state->bytes->data()),
@@ -79,10 +83,12 @@ std::shared_ptr<CFreeTypeFace> CFreeTypeFace::FromMemory(std::shared_ptr<const s
   return std::shared_ptr<CFreeTypeFace>(new CFreeTypeFace(std::move(state)));
 }
 
-std::shared_ptr<CFreeTypeFace> CFreeTypeFace::FromSystemFile(const std::string& path, int index) {
+std::shared_ptr<CFreeTypeFace> CFreeTypeFace::FromSystemFile(const std::string& path, int index,
+                                                             EFaceSizing sizing) {
   auto library = CFreeTypeLibrary::Instance();
   if (!library->Get() || path.empty()) return nullptr;
   auto state = std::make_unique<CState>();
+  state->sizing = sizing;
   state->library = library;
   if (FT_New_Face(library->Get(), path.c_str(), index, &state->face) != 0) {
     state->face = nullptr;
@@ -109,35 +115,55 @@ bool CFreeTypeFace::SelectSize(int size, CFaceSizeMetrics& out) {
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const bool hasOs2 = os2 && os2->version != 0xFFFF;
   if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
-    int64_t cell = hasOs2 ? static_cast<int64_t>(os2->usWinAscent) + os2->usWinDescent : 0;
-    int64_t ascentUnits = hasOs2 ? os2->usWinAscent : face->ascender;
-    if (cell <= 0) {
-      cell = static_cast<int64_t>(face->ascender) - face->descender;
-      ascentUnits = face->ascender;
+    // Font units become pixels at numerator / denominator.
+    int64_t numerator = 0;
+    int64_t denominator = 0;
+    if (state->sizing == EFaceSizing::kCellRequest) {
+      // FreeType fits ascender plus descender into the cell; the ascent
+      // follows the em it chose, in whole pixels per em.
+      FT_Size_RequestRec request{};
+      request.type = FT_SIZE_REQUEST_TYPE_CELL;
+      request.height = static_cast<FT_Long>(size) * 64;
+      if (FT_Request_Size(face, &request) != 0 || face->size->metrics.y_ppem == 0) {
+        FT_Done_Size(ftSize);
+        return true;
+      }
+      numerator = face->size->metrics.y_ppem;
+      denominator = face->units_per_EM;
+      m.ascent = static_cast<int32_t>(static_cast<int64_t>(face->ascender) * numerator / denominator);
+    } else {
+      int64_t cell = hasOs2 ? static_cast<int64_t>(os2->usWinAscent) + os2->usWinDescent : 0;
+      int64_t ascentUnits = hasOs2 ? os2->usWinAscent : face->ascender;
+      if (cell <= 0) {
+        cell = static_cast<int64_t>(face->ascender) - face->descender;
+        ascentUnits = face->ascender;
+      }
+      if (cell <= 0) {
+        cell = face->units_per_EM;
+        ascentUnits = face->units_per_EM * 4 / 5;
+      }
+      // The em in 26.6 pixels that makes the cell size pixels tall.
+      const int64_t em = std::max<int64_t>(1, static_cast<int64_t>(size) * 64 * face->units_per_EM / cell);
+      if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em), 72, 72) != 0) {
+        FT_Done_Size(ftSize);
+        return true;
+      }
+      numerator = size;
+      denominator = cell;
+      m.ascent = Scale(ascentUnits, numerator, denominator);
     }
-    if (cell <= 0) {
-      cell = face->units_per_EM;
-      ascentUnits = face->units_per_EM * 4 / 5;
-    }
-    // The em in 26.6 pixels that makes the cell size pixels tall.
-    const int64_t em = std::max<int64_t>(1, static_cast<int64_t>(size) * 64 * face->units_per_EM / cell);
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em), 72, 72) != 0) {
-      FT_Done_Size(ftSize);
-      return true;
-    }
-    m.ascent = Scale(ascentUnits, size, cell);
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
     if (post) {
-      m.underlinePosition = m.ascent - Scale(post->underlinePosition, size, cell);
-      m.underlineSize = std::max(1, Scale(post->underlineThickness, size, cell));
+      m.underlinePosition = m.ascent - Scale(post->underlinePosition, numerator, denominator);
+      m.underlineSize = std::max(1, Scale(post->underlineThickness, numerator, denominator));
     } else {
       m.underlinePosition = m.ascent + 1;
       m.underlineSize = 1;
     }
     if (hasOs2) {
-      m.strikeoutPosition = m.ascent - Scale(os2->yStrikeoutPosition, size, cell);
-      m.strikeoutSize = std::max(1, Scale(os2->yStrikeoutSize, size, cell));
-      m.averageWidth = Scale(os2->xAvgCharWidth, size, cell);
+      m.strikeoutPosition = m.ascent - Scale(os2->yStrikeoutPosition, numerator, denominator);
+      m.strikeoutSize = std::max(1, Scale(os2->yStrikeoutSize, numerator, denominator));
+      m.averageWidth = Scale(os2->xAvgCharWidth, numerator, denominator);
     } else {
       m.strikeoutPosition = m.ascent - m.ascent * 3 / 10;
       m.strikeoutSize = m.underlineSize;
@@ -172,11 +198,11 @@ bool CFreeTypeFace::HasGlyph(uint32_t code) const {
   return state->face && FT_Get_Char_Index(state->face, code) != 0;
 }
 
-bool CFreeTypeFace::Render(uint32_t code, bool embolden, bool oblique, CFaceGlyph& out) {
+bool CFreeTypeFace::Render(uint32_t code, bool embolden, bool oblique, bool notdefForMissing, CFaceGlyph& out) {
   FT_Face face = state->face;
   if (!face) return true;
   const FT_UInt index = FT_Get_Char_Index(face, code);
-  if (index == 0) return true;
+  if (index == 0 && !notdefForMissing) return true;
   FT_Int32 flags = FT_LOAD_DEFAULT;
   if (FT_HAS_COLOR(face)) flags |= FT_LOAD_COLOR;
   if (FT_Load_Glyph(face, index, flags) != 0) return true;

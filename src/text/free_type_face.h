@@ -1,9 +1,8 @@
 #pragma once
 // One FreeType face with the sizes it has been asked for, shared by every
-// font opened on the same file. Sizes follow the cell height of the
-// message font: a size of n pixels is the distance from the top of the
-// tallest glyph to the bottom of the deepest (the OS/2 table's Windows
-// ascent plus descent), not the em square.
+// font opened on the same file. A size of n pixels is a cell height, never
+// the em square; how the cell is measured depends on where the face came
+// from (EFaceSizing).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +33,17 @@ struct CFaceGlyph {
   int32_t bytesPerPixel = 1;
 };
 
+// How a size in pixels becomes an em.
+enum class EFaceSizing {
+  // A game's own font file: FreeType's cell request, which fits the face's
+  // ascender plus descender into the size; the ascent is the ascender at
+  // the whole pixels per em FreeType chose.
+  kCellRequest,
+  // An installed font, as the Windows font mapper sizes a font of positive
+  // height: the OS/2 table's Windows ascent plus descent fill the size.
+  kWindowsCell,
+};
+
 class CFreeTypeFace {
  public:
   ~CFreeTypeFace();
@@ -42,16 +52,19 @@ class CFreeTypeFace {
 
   // A face from bytes in memory (kept alive with the face), or from a file
   // of the system's fonts. Null when FreeType cannot read it.
-  static std::shared_ptr<CFreeTypeFace> FromMemory(std::shared_ptr<const std::string> bytes, int index);
-  static std::shared_ptr<CFreeTypeFace> FromSystemFile(const std::string& path, int index);
+  static std::shared_ptr<CFreeTypeFace> FromMemory(std::shared_ptr<const std::string> bytes, int index,
+                                                   EFaceSizing sizing);
+  static std::shared_ptr<CFreeTypeFace> FromSystemFile(const std::string& path, int index, EFaceSizing sizing);
 
   // Makes size (cell height in pixels) the current size. True on failure.
   bool SelectSize(int size, CFaceSizeMetrics& metrics);
   // Whether the face maps a UTF-16 (or UCS-4) code to a glyph.
   bool HasGlyph(uint32_t code) const;
   // Renders code at the current size, 8-bit anti-aliased (or in colour for
-  // colour glyphs), optionally emboldened and slanted. True on failure.
-  bool Render(uint32_t code, bool embolden, bool oblique, CFaceGlyph& out);
+  // colour glyphs), optionally emboldened and slanted. A code the face has
+  // no glyph for fails, or with notdefForMissing gives the face's .notdef
+  // glyph (glyph 0, the box fonts draw for what they lack). True on failure.
+  bool Render(uint32_t code, bool embolden, bool oblique, bool notdefForMissing, CFaceGlyph& out);
 
  private:
   struct CState;

@@ -29,20 +29,6 @@ void GlyphFromFace(const CFaceGlyph& glyph, const CFaceSizeMetrics& metrics, uin
   out.ClampToCell();
 }
 
-bool MissingSpace(int code, int charset, uint8_t size, int32_t halfSpace, CGlyphBitmap& out) {
-  out = CGlyphBitmap{};
-  out.height = size;
-  if (code == 0x20) {
-    out.advance = halfSpace;
-    return false;
-  }
-  if (code == 0x3000 || (code == 0x8140 && charset == kCharsetShiftJis)) {
-    out.advance = halfSpace * 2;
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 // Faces of the game's font files by face name, each file read once a run.
@@ -57,7 +43,7 @@ std::shared_ptr<CFreeTypeFace> GameFace(CFileFactory& files, const std::string& 
   if (bytes <= 0 || bytes > kMaxFontFileBytes) return nullptr;
   auto content = std::make_shared<std::string>();
   if (file->ReadAll(*content) || static_cast<int64_t>(content->size()) != bytes) return nullptr;
-  auto face = CFreeTypeFace::FromMemory(std::move(content), 0);
+  auto face = CFreeTypeFace::FromMemory(std::move(content), 0, EFaceSizing::kCellRequest);
   // Only faces that open are remembered: a name that is no font file here
   // may become one (the game folder is edited while the game runs).
   if (face) faces[name] = face;
@@ -85,14 +71,14 @@ bool CFaceFont::UseFace(std::shared_ptr<CFreeTypeFace> face, uint8_t newSize) {
   return false;
 }
 
-bool CFaceFont::RasterizeFace(int code, bool embolden, bool oblique, CGlyphBitmap& out) {
+bool CFaceFont::RasterizeFace(int code, bool embolden, bool oblique, bool notdefForMissing, CGlyphBitmap& out) {
   if (!fontFace) return true;
   // Another font of the same file may have made another size current.
   if (fontFace->SelectSize(size, metrics)) return true;
   const uint32_t unicode = UnicodeForCode(code, charset);
+  if (unicode == 0 && !notdefForMissing) return true;
   CFaceGlyph glyph;
-  if (unicode == 0 || fontFace->Render(unicode, embolden, oblique, glyph))
-    return MissingSpace(code, charset, size, metrics.averageWidth, out);
+  if (fontFace->Render(unicode, embolden, oblique, notdefForMissing, glyph)) return true;
   GlyphFromFace(glyph, metrics, size, out);
   return out.advance < 1 || out.height < 1;
 }

@@ -20,8 +20,11 @@ class CFaceFont : public CFont {
   // Takes the face at a size and the size's line metrics. True on failure
   // (the font stays as it was).
   bool UseFace(std::shared_ptr<CFreeTypeFace> face, uint8_t newSize);
-  bool RasterizeFace(int code, bool embolden, bool oblique, CGlyphBitmap& out);
+  // True on failure, also for a code the face lacks unless notdefForMissing
+  // draws the face's .notdef glyph for it.
+  bool RasterizeFace(int code, bool embolden, bool oblique, bool notdefForMissing, CGlyphBitmap& out);
   bool HasFace() const { return fontFace != nullptr; }
+  int32_t AverageWidth() const { return metrics.averageWidth; }
 
  private:
   std::shared_ptr<CFreeTypeFace> fontFace;
@@ -34,7 +37,9 @@ class CFreeTypeFont : public CFaceFont {
 
   std::shared_ptr<CFont> CreateClosed() const override { return std::make_shared<CFreeTypeFont>(files); }
   bool Open(const std::string& face, int fontCharset, uint8_t size, bool bold, bool italic) override;
-  bool Rasterize(int code, CGlyphBitmap& out) override { return RasterizeFace(code, false, false, out); }
+  // A character the file lacks is drawn as the file's .notdef box and
+  // takes its advance, as FreeType renders any code.
+  bool Rasterize(int code, CGlyphBitmap& out) override { return RasterizeFace(code, false, false, true, out); }
 
  private:
   std::shared_ptr<CFileFactory> files;
@@ -48,10 +53,5 @@ uint32_t UnicodeForCode(int code, int charset);
 // Fills a glyph bitmap from a rendered FreeType glyph at a size: the cell is
 // size pixels tall with the baseline at the size's ascent.
 void GlyphFromFace(const CFaceGlyph& glyph, const CFaceSizeMetrics& metrics, uint8_t size, CGlyphBitmap& out);
-
-// Spaces a face has no glyph for: the half-width space, the ideographic
-// space (and its Shift_JIS code). Sets the advance and the cell height and
-// returns false for those; true for any other code.
-bool MissingSpace(int code, int charset, uint8_t size, int32_t halfSpace, CGlyphBitmap& out);
 
 }  // namespace corvane

@@ -19,7 +19,8 @@ class CCell {
       : cell(cell), pitch(pitch), width(width), height(height) {}
   bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   uint8_t* At(int32_t x, int32_t y) const { return cell + pitch * static_cast<size_t>(y) + static_cast<size_t>(x) * 4; }
-  // Colour c at coverage a, the colour scaled by the coverage.
+  // Colour c at coverage a, the colour scaled by the coverage: the shadow
+  // and outline passes, which the character is then blended over.
   void Write(int32_t x, int32_t y, CColor c, int a) const {
     if (!Inside(x, y)) return;
     uint8_t* p = At(x, y);
@@ -136,14 +137,14 @@ void PaintGlyphCell(uint8_t* cellBits, size_t pitch, int32_t width, int32_t heig
           a = line[column];
         }
         if (!blend) {
-          if (g.bytesPerPixel == 4) {
-            p[0] = static_cast<uint8_t>(c.b);
-            p[1] = static_cast<uint8_t>(c.g);
-            p[2] = static_cast<uint8_t>(c.r);
-            p[3] = static_cast<uint8_t>(a);
-          } else {
-            cell.Write(x, y, c, a);
-          }
+          // Alone in its cell the character keeps its full colour and the
+          // coverage goes into alpha only: the cell is drawn with straight
+          // alpha, and scaling the colour as well would darken every edge
+          // a second time (grey halos on light backgrounds).
+          p[0] = static_cast<uint8_t>(c.b);
+          p[1] = static_cast<uint8_t>(c.g);
+          p[2] = static_cast<uint8_t>(c.r);
+          p[3] = static_cast<uint8_t>(a);
           continue;
         }
         const int newA = a + (((255 - a) * p[3]) >> 8);

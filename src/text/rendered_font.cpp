@@ -1,9 +1,9 @@
 #include "text/rendered_font.h"
 
-#include "base/charset.h"
 #include "base/ini.h"
 #include "base/path.h"
 #include "text/rendered_font_file.h"
+#include "text/space_code.h"
 
 namespace corvane {
 
@@ -37,32 +37,14 @@ bool CRenderedFont::Open(const std::string& face, int fontCharset, uint8_t newSi
   return false;
 }
 
-namespace {
-
-// Spaces have no images (or empty ones); they still take their width.
-bool SpaceWithoutImage(int code, int charset, uint8_t size, CGlyphBitmap& out) {
-  out = CGlyphBitmap{};
-  out.height = size;
-  if (code == 0x20) {
-    out.advance = (size + 1) / 2;
-    return false;
-  }
-  if (code == 0x3000 || (code == 0x8140 && charset == kCharsetShiftJis)) {
-    out.advance = size;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool CRenderedFont::Rasterize(int code, CGlyphBitmap& out) {
   if (fileName.empty()) return true;
   out = CGlyphBitmap{};
   CRenderedFontFile file(*files);
   if (code <= 0 || code > 0xFFFF || file.OpenEntry(fileName, static_cast<uint16_t>(code)) ||
       loaders->Load(glyphImage, file))
-    return SpaceWithoutImage(code, charset, size, out);
+    // Spaces have no images (or empty ones); they still take their width.
+    return EmptySpaceCell(code, charset, size, (size + 1) / 2, size, out);
   glyphImage.Lock();
   const uint8_t* bits = glyphImage.GetLine(0);
   glyphImage.Unlock();

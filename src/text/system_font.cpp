@@ -7,6 +7,7 @@
 #include "base/charset.h"
 #include "base/os_calls.h"
 #include "text/free_type_font.h"
+#include "text/space_code.h"
 
 namespace corvane {
 
@@ -19,7 +20,7 @@ std::shared_ptr<CFreeTypeFace> InstalledFace(const std::string& path, int index)
   std::lock_guard<std::mutex> lock(guard);
   auto key = std::make_pair(path, index);
   if (auto it = faces.find(key); it != faces.end()) return it->second;
-  auto face = CFreeTypeFace::FromSystemFile(path, index);
+  auto face = CFreeTypeFace::FromSystemFile(path, index, EFaceSizing::kWindowsCell);
   if (face) faces[key] = face;
   return face;
 }
@@ -38,7 +39,9 @@ bool CSystemFont::Open(const std::string& face, int fontCharset, uint8_t newSize
 
 bool CSystemFont::Rasterize(int code, CGlyphBitmap& out) {
   if (charset != kCharsetShiftJis && charset != kCharsetUtf8) return true;
-  return RasterizeFace(code, embolden, oblique, out);
+  if (!RasterizeFace(code, embolden, oblique, false, out)) return false;
+  // No outline for a space: half the average width, or all of it.
+  return EmptySpaceCell(code, charset, size, AverageWidth(), AverageWidth() * 2, out);
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/charset.h"
 #include "display/display_object.h"
 
 namespace corvane {
@@ -28,8 +29,13 @@ enum ETextAlign : int32_t {
   kAlignEqualize = 3,
 };
 
-// "ＭＳ ゴシック" in Shift_JIS: the face every message layer starts with.
+// "ＭＳ ゴシック", the face every message layer starts with, in the game's
+// character set: face names are script text, matched and reported as such.
 inline constexpr const char kDefaultFaceSjis[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
+inline constexpr const char kDefaultFaceUtf8[] =
+    "\xEF\xBC\xAD\xEF\xBC\xB3\x20\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+// The default face in a charset (ECharset); Shift_JIS for any but UTF-8.
+inline const char* DefaultFace(int charset) { return charset == kCharsetUtf8 ? kDefaultFaceUtf8 : kDefaultFaceSjis; }
 
 struct CTextRendererProperty {
   int32_t left = 0;

@@ -83,7 +83,9 @@ int Spawn(const std::vector<std::string>& argv, const std::string& out, const st
 
 void CopyGame(const fs::path& from, const fs::path& to) {
   for (const auto& entry : fs::recursive_directory_iterator(from)) {
-    fs::path rel = fs::relative(entry.path(), from);
+    // Lexically: a link (to an installed font, say) is copied as the file
+    // it points to, under its own name.
+    fs::path rel = entry.path().lexically_relative(from);
     if (entry.is_directory()) {
       fs::create_directories(to / rel);
     } else if (rel.extension() == ".sjis-src") {
@@ -423,6 +425,34 @@ TEST(RendererChoice, ByNameOnTheCommandLineAndInSystemIni) {
           ASSERT_EQ(shot.GetPixel(CPoint(x, y)) & 0xFFFFFF, 0) << x << "," << y;
     }
   }
+}
+
+// tests/games/plain_text: white text without shadow or outline over grey
+// 200. A plain character's cell holds "B, G, R = the text colour and A = a",
+// so blending it over the grey gives 200 + (255 - 200) x a / 255 at every
+// pixel: from the grey up to white, never below the grey (2 of rounding).
+TEST(PlainText, EdgesBlendFromTheBackgroundToTheTextColour) {
+  CTempFolder work;
+  const fs::path game = fs::path(CORVANE_GAMES_DIR) / "plain_text";
+  int status = Spawn({CORVANE_BINARY, "-headless", "-game", game.string(), "-frames", "20", "-shot",
+                      "20:" + (work / "shot.png"), "-savedir", work / "save"},
+                     work / "out.txt", work / "err.txt");
+  ASSERT_EQ(status, 0) << ReadFile(work / "err.txt");
+  CSurface shot;
+  ASSERT_FALSE(LoadPng(work / "shot.png", shot));
+  int white = 0, edges = 0, darker = 0;
+  for (int32_t y = 0; y < shot.GetHeight(); ++y)
+    for (int32_t x = 0; x < shot.GetWidth(); ++x) {
+      const int64_t p = shot.GetPixel(CPoint(x, y));
+      const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                b = static_cast<int>(p & 0xFF);
+      if (r < 198 || g < 198 || b < 198) ++darker;
+      if (r >= 253 && g >= 253 && b >= 253) ++white;
+      else if (r > 202) ++edges;
+    }
+  EXPECT_EQ(darker, 0) << "pixels darker than the background";
+  EXPECT_GT(white, 500) << "the text is there";
+  EXPECT_GT(edges, 100) << "its anti-aliased edges are there";
 }
 
 // The demo's message window holds its text in (44, 484)-(756, 584); the

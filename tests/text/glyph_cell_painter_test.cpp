@@ -51,9 +51,10 @@ std::vector<uint8_t> Paint(const CCellCase& c) {
 
 TEST(GlyphCellPainter, StylesPlaceAndBlendAsTheRulesSay) {
   const std::vector<CCellCase> cases = {
-      // Written directly: the colour scaled by the coverage.
+      // "When neither was drawn the pixel is written directly: for 1-byte
+      // pixels B, G, R = the text colour and A = a".
       {"plain", Style(false, false, 0xFF8000), 2, 1, 1, 1, {255, 128}, 4, 3,
-       {{1, 1, 0, 127, 254, 255}, {2, 1, 0, 64, 127, 128}}},
+       {{1, 1, 0, 128, 255, 255}, {2, 1, 0, 128, 255, 128}}},
       // The shadow one pixel down and right, the character over it.
       {"shadow", Style(true, false, 0xFFFFFF), 1, 1, 0, 0, {255}, 2, 2,
        {{0, 0, 255, 255, 255, 255}, {1, 1, 0, 0, 0, 255}}},

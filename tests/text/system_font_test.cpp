@@ -1,6 +1,7 @@
 // Fonts through FreeType: installed faces by (Windows) name, sizes by cell
-// height, synthetic styles, and the game's own font files winning over
-// installed fonts of the same name.
+// height, synthetic styles, and the game's own font files: sized by
+// FreeType's cell request, winning over installed fonts of the same name,
+// drawing .notdef for what they lack.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,7 +84,7 @@ TEST(SystemFont, SizeIsTheCellHeight) {
   ASSERT_GT(t.unitsPerEm, 0);
   const int cell = t.winAscent + t.winDescent;
   for (int size : {12, 24, 31}) {
-    auto face = CFreeTypeFace::FromSystemFile(kIpaGothic, 0);
+    auto face = CFreeTypeFace::FromSystemFile(kIpaGothic, 0, EFaceSizing::kWindowsCell);
     ASSERT_NE(face, nullptr);
     CFaceSizeMetrics m;
     ASSERT_FALSE(face->SelectSize(size, m));
@@ -153,8 +154,10 @@ TEST(SystemFont, SyntheticBoldAndItalicWhereTheFaceHasNone) {
 class GameFontTest : public testing::GameFolderTest {};
 
 TEST_F(GameFontTest, AFontFileInTheGameWinsOverTheInstalledFont) {
-  // DejaVu Sans under the name of an installed Japanese face.
-  std::filesystem::copy_file(kDejaVu, folder / "IPAGothic");
+  // DejaVu Sans under the name of an installed Japanese face, one that no
+  // other test names: the game's faces and glyph cells are kept by face
+  // name for the whole run.
+  std::filesystem::copy_file(kDejaVu, folder / "IPAPMincho");
   folder.Write("broken.ttf", "not a font at all");
   std::filesystem::create_directory(folder / "folder.ttf");
   auto files = std::make_shared<CFileFactory>();
@@ -162,11 +165,16 @@ TEST_F(GameFontTest, AFontFileInTheGameWinsOverTheInstalledFont) {
   auto system = std::make_shared<CSystemFont>();
   CFontRenderer fonts({freeType, system}, std::make_shared<CSurfaceFactory>());
   fonts.SetCharset(0);
-  ASSERT_FALSE(fonts.SetFont("IPAGothic", kShiftJisFontCharset, 24, false, false, false, false));
+  ASSERT_FALSE(fonts.SetFont("IPAPMincho", kShiftJisFontCharset, 24, false, false, false, false));
   EXPECT_NE(dynamic_cast<CFreeTypeFont*>(fonts.GetCurrentFont().get()), nullptr);
-  // DejaVu has no kana: the game's font, not the installed one, answers.
+  // DejaVu has no kana: the game's font, not the installed one, answers,
+  // with the same .notdef box for あ and い.
   CGlyphBitmap g;
-  EXPECT_TRUE(fonts.GetCurrentFont()->Rasterize(0x82A0, g));
+  ASSERT_FALSE(fonts.GetCurrentFont()->Rasterize(0x82A0, g));
+  const int64_t a = InkOf(g);
+  ASSERT_FALSE(fonts.GetCurrentFont()->Rasterize(0x82A2, g));
+  EXPECT_EQ(InkOf(g), a);
+  EXPECT_GT(a, 0);
   EXPECT_FALSE(fonts.GetCurrentFont()->Rasterize('A', g));
 
   // Outside the game folder nothing is opened, real fonts included: face
@@ -182,6 +190,52 @@ TEST_F(GameFontTest, AFontFileInTheGameWinsOverTheInstalledFont) {
   }
   CFreeTypeFont inside(files);
   EXPECT_FALSE(inside.Open("inside.ttf", kShiftJisFontCharset, 24, false, false));
+}
+
+// IPA Gothic as a game's font file. The numbers are FreeType 2.12's own, from
+// a C program against libfreetype: FT_Request_Size with
+// FT_SIZE_REQUEST_TYPE_CELL and height size x 64, the ascent as ascender x
+// y_ppem / units_per_EM, then FT_Load_Char with FT_LOAD_RENDER for the
+// advance, bitmap_left, bitmap_top and the bitmap's size. IPA Gothic's
+// ascender plus descender (1802 + 246) is its em of 2048, so a cell of n
+// pixels is n pixels per em; its Windows ascent plus descent (1802 + 401)
+// would make it smaller.
+TEST_F(GameFontTest, AFontFileIsSizedByTheCellRequest) {
+  std::filesystem::copy_file(kIpaGothic, folder / "ipag.ttf");
+  auto files = std::make_shared<CFileFactory>();
+  struct {
+    const char* name;
+    uint8_t size;
+    int charset;
+    int code;
+    // "x, y (where the bitmap's top-left goes inside the cell)"; y is the
+    // ascent less bitmap_top.
+    int32_t advance, x, y, width, rows;
+  } cases[] = {
+      {"あ at 20 (ascent 17)", 20, 0, 0x82A0, 20, 2, 1, 16, 17},
+      {"あ at 32 (ascent 28)", 32, 0, 0x82A0, 32, 3, 2, 26, 28},
+      {"A at 16 (ascent 14)", 16, 0, 0x41, 8, 0, 2, 8, 11},
+      // Thai ko kai is not in IPA Gothic: FreeType renders glyph 0, the
+      // .notdef box, with its advance.
+      {"a missing character at 20", 20, 2, 0x0E01, 20, 2, 0, 16, 19},
+      {"a missing character at 32", 32, 2, 0x0E01, 32, 3, 0, 26, 31},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFreeTypeFont font(files);
+    font.SetCharset(c.charset);
+    ASSERT_FALSE(font.Open("ipag.ttf", kShiftJisFontCharset, c.size, false, false));
+    CGlyphBitmap g;
+    ASSERT_FALSE(font.Rasterize(c.code, g));
+    EXPECT_EQ(g.advance, c.advance);
+    // "height = size"
+    EXPECT_EQ(g.height, c.size);
+    EXPECT_EQ(g.x, c.x);
+    EXPECT_EQ(g.y, c.y);
+    EXPECT_EQ(g.width, c.width);
+    EXPECT_EQ(g.rows, c.rows);
+    EXPECT_GT(InkOf(g), 0);
+  }
 }
 
 }  // namespace

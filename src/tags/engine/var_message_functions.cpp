@@ -27,12 +27,10 @@ void MessageLayerHeight(CCorvane& engine, const CScriptBlock& b) {
 }
 
 void MessageTags(CCorvane& engine, const CScriptBlock& b) {
-  CMessageLayers& messages = engine.Messages();
-  const std::string& id = b.Get("id");
-  // Asking for a page record makes one; only layers that exist have pages.
-  if (!messages.Has(id)) return;
-  const CMessageLayers::CPageRecord& page = messages.Page(id);
-  SetVarArray(engine, b.Get("name"), PageLines(page.fontStack, page.tags, b.Flag("allfont"), engine.Charset()));
+  // Only a layer with a page record answers; asking makes none.
+  const CMessageLayers::CPageRecord* page = engine.Messages().FindPage(b.Get("id"));
+  if (!page) return;
+  SetVarArray(engine, b.Get("name"), PageLines(page->fontStack, page->tags, b.Flag("allfont"), engine.Charset()));
 }
 
 void BacklogSize(CCorvane& engine, const CScriptBlock& b) {

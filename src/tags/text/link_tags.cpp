@@ -18,10 +18,6 @@ CLinkableTextRenderer* LinkRenderer(CCorvane& engine) {
   return dynamic_cast<CLinkableTextRenderer*>(&engine.Messages().Current());
 }
 
-void Record(CCorvane& engine, const CScriptBlock& block, bool internal) {
-  if (!internal) engine.Messages().Record(block);
-}
-
 // Script links defer like layer events. The backlog's voice links will be
 // the exception: the backlog state is just where these wait, so the backlog
 // hands BeginLink its own action that replays the voice at once.
@@ -36,12 +32,12 @@ void Link(CCorvane& engine, CScriptBlock& b, bool internal) {
   // Written into the block, so the record replays the same target.
   if (!b.Has("file")) b.params["file"] = engine.CurrentFile();
   if (CLinkableTextRenderer* renderer = LinkRenderer(engine)) renderer->BeginLink(ScriptLinkAction(engine, b));
-  Record(engine, b, internal);
+  engine.Messages().Record(b, internal);
 }
 
 void EndLink(CCorvane& engine, CScriptBlock& b, bool internal) {
   if (CLinkableTextRenderer* renderer = LinkRenderer(engine)) renderer->EndLink();
-  Record(engine, b, internal);
+  engine.Messages().Record(b, internal);
 }
 
 void EnableLinks(CCorvane& engine, CScriptBlock&, bool) {

@@ -16,10 +16,6 @@
 namespace corvane {
 namespace {
 
-void Record(CCorvane& engine, const CScriptBlock& block, bool internal) {
-  if (!internal) engine.Messages().Record(block);
-}
-
 void SetOverflowed(CCorvane& engine) { engine.Variables().SetInt("s.overflowed", 1); }
 
 // Queues a click wait and a new page before the blocks that carry on.
@@ -37,9 +33,9 @@ bool PageIsEmpty(CTextRenderer& renderer) { return renderer.GetCharCount() == 0 
 void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
   const std::string& data = block.Get("data");
-  if (messages.inRuby) {
-    messages.rubyBase += data;
-    Record(engine, block, internal);
+  if (messages.Ruby().inRuby) {
+    messages.Ruby().rubyBase += data;
+    engine.Messages().Record(block, internal);
     return;
   }
   CTextRenderer& renderer = messages.Current();
@@ -69,12 +65,12 @@ void Print(CCorvane& engine, CScriptBlock& block, bool internal) {
     }
     return;
   }
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void NewLine(CCorvane& engine, CScriptBlock& block, bool internal) {
   engine.Messages().Current().NewLine();
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void NewPage(CCorvane& engine, CScriptBlock& block, bool internal) {
@@ -110,7 +106,7 @@ void Font(CCorvane& engine, CScriptBlock& block, bool internal) {
     stack.push_back(property);
   else
     stack.back() = property;
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void EndFont(CCorvane& engine, CScriptBlock& block, bool internal) {
@@ -123,7 +119,7 @@ void EndFont(CCorvane& engine, CScriptBlock& block, bool internal) {
   }
   stack.pop_back();
   messages.ApplyTopFont(name);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void FontInit(CCorvane& engine, CScriptBlock& block, bool internal) {
@@ -131,21 +127,21 @@ void FontInit(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers::CFontStack& stack = messages.FontStack(messages.CurrentLayerName());
   stack.assign(1, messages.DefaultFont());
   messages.Current().SetProperty(messages.DefaultFont());
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void FontDefault(CCorvane& engine, CScriptBlock& block, bool) { engine.Messages().DefaultFont().ApplyParams(block.params); }
 
 void Ruby(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
-  if (messages.inRuby) {
+  if (messages.Ruby().inRuby) {
     engine.Log(1, kRubyNested, engine.CurrentFile().c_str(), block.line, block.name.c_str());
   } else {
-    messages.inRuby = true;
-    messages.rubyBase.clear();
-    messages.rubyText = block.Get("text");
+    messages.Ruby().inRuby = true;
+    messages.Ruby().rubyBase.clear();
+    messages.Ruby().rubyText = block.Get("text");
   }
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 // Takes the open ruby group's records off the current page. The group
@@ -162,23 +158,23 @@ void DropOpenGroupRecords(CMessageLayers& messages) {
 
 void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
   CMessageLayers& messages = engine.Messages();
-  if (!messages.inRuby) {
+  if (!messages.Ruby().inRuby) {
     engine.Log(1, kRubyUnpaired, engine.CurrentFile().c_str(), block.line, block.name.c_str());
     return;
   }
   CTextRenderer& renderer = messages.Current();
-  int result = renderer.AddBlock(messages.rubyBase, messages.rubyText);
+  int result = renderer.AddBlock(messages.Ruby().rubyBase, messages.Ruby().rubyText);
   if (result == CTextRenderer::kPageFull && PageIsEmpty(renderer)) result = CTextRenderer::kBlockTooWide;
   if (result == CTextRenderer::kBlockTooWide) {
-    engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, messages.rubyBase.c_str());
-    messages.inRuby = false;
+    engine.Log(2, kMessageTooWide, engine.CurrentFile().c_str(), block.line, messages.Ruby().rubyBase.c_str());
+    messages.Ruby().inRuby = false;
     // The group is dropped: its records go too, or a page rebuilt from them
     // would open a ruby group that never closes and swallows what follows.
     if (!internal) DropOpenGroupRecords(messages);
     return;
   }
   if (result == CTextRenderer::kPageFull) {
-    engine.Log(2, kMessageOverflow, engine.CurrentFile().c_str(), block.line, messages.rubyBase.c_str());
+    engine.Log(2, kMessageOverflow, engine.CurrentFile().c_str(), block.line, messages.Ruby().rubyBase.c_str());
     SetOverflowed(engine);
     // The whole group moves to the new page, its records with it: the
     // ruby and text blocks recorded on this page are taken off it and the
@@ -186,13 +182,13 @@ void EndRuby(CCorvane& engine, CScriptBlock& block, bool internal) {
     // from its record shows the group where it was laid out.
     if (!internal) DropOpenGroupRecords(messages);
     QueueNewPage(engine, block.line,
-                 {CScriptBlock("ruby", {{"text", messages.rubyText}}, block.line),
-                  CScriptBlock("print", {{"data", messages.rubyBase}}, block.line), block});
-    messages.inRuby = false;
+                 {CScriptBlock("ruby", {{"text", messages.Ruby().rubyText}}, block.line),
+                  CScriptBlock("print", {{"data", messages.Ruby().rubyBase}}, block.line), block});
+    messages.Ruby().inRuby = false;
     return;
   }
-  messages.inRuby = false;
-  Record(engine, block, internal);
+  messages.Ruby().inRuby = false;
+  engine.Messages().Record(block, internal);
 }
 
 // The characters of text, each whole by the engine's charset.
@@ -214,7 +210,7 @@ void Indent(CCorvane& engine, CScriptBlock& block, bool internal) {
   const std::vector<std::string> chars = Characters(block.Get("pair"), engine.Charset());
   for (size_t i = 0; i + 1 < chars.size(); i += 2) pairs[chars[i]] = chars[i + 1];
   messages.Current().SetIndentPairs(pairs, block.Flag("nest"));
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
   if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
 }
 
@@ -224,7 +220,7 @@ void Prohibit(CCorvane& engine, CScriptBlock& block, bool internal) {
   for (auto& c : Characters(block.Get("head"), engine.Charset())) head.insert(c);
   for (auto& c : Characters(block.Get("foot"), engine.Charset())) tail.insert(c);
   messages.Current().SetProhibitChars(head, tail);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
   if (!internal) messages.Page(messages.CurrentLayerName()).pendingSetting = block;
 }
 
@@ -304,12 +300,12 @@ void Glyph(CCorvane& engine, CScriptBlock& block, bool) {
 
 void SceneIn(CCorvane& engine, CScriptBlock& block, bool internal) {
   engine.Messages().RunEffects(kEffectShow, false);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void SceneOut(CCorvane& engine, CScriptBlock& block, bool internal) {
   engine.Messages().RunEffects(kEffectHide, false);
-  Record(engine, block, internal);
+  engine.Messages().Record(block, internal);
 }
 
 void SceneTween(CCorvane& engine, CScriptBlock& block, bool) {

@@ -58,6 +58,17 @@ TEST_F(VarPageFunctionsTest, MessageAndBacklogPagesAsLinesOfText) {
   EXPECT_EQ(Var("h"), std::to_string(text.height));
 }
 
+TEST_F(VarPageFunctionsTest, ALayerWithoutAPageRecordSetsNothing) {
+  // "Nothing is set when there is no record": a message layer made (as a
+  // load makes the layers placed in the tree) without a page of its own.
+  game.Write("main.iet", "[var name=side system=get_message_tags id=side]\n[stop]\n");
+  ASSERT_TRUE(Start());
+  engine->Messages().Select("side");
+  Run(5);
+  EXPECT_EQ(engine->Variables().Find("side.size"), nullptr);
+  EXPECT_EQ(engine->Messages().FindPage("side"), nullptr) << "asking made a record";
+}
+
 using VarLayerInfoTest = LayerTagsTest;
 
 TEST_F(VarLayerInfoTest, OneLayerAndTheWholeTree) {

@@ -234,7 +234,7 @@ TEST_F(MessageTagsTest, TheTextBeforeADroppedWordIsRecorded) {
 TEST_F(MessageTagsTest, ADroppedRubyGroupLeavesNoRecord) {
   Boot("[font face=IPAGothic size=20 width=60]\n[ruby text=かんじ]\n漢字漢字漢字\n[/ruby]\nい\n");
   EXPECT_THAT(LogWith(kTooWide), SizeIs(1));
-  EXPECT_FALSE(Messages().inRuby);
+  EXPECT_FALSE(Messages().Ruby().inRuby);
   EXPECT_THAT(Recorded(), ElementsAre("font", "print:い"));
 }
 
@@ -248,7 +248,7 @@ TEST_F(MessageTagsTest, NestedRubyIsRefusedAndAStrayEndIsReported) {
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0]->chars.size(), 2u);
   EXPECT_EQ(blocks[0]->rubyChars.size(), 3u);
-  EXPECT_FALSE(Messages().inRuby);
+  EXPECT_FALSE(Messages().Ruby().inRuby);
   EXPECT_THAT(Recorded(), ElementsAre("font", "ruby:かんじ", "print:漢", "ruby:x", "print:字", "/ruby"));
 }
 
@@ -283,7 +283,7 @@ TEST_P(RubyGroupTest, OverflowingGroupMovesWholeToTheNextPage) {
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0]->chars.size(), 2u);
   EXPECT_EQ(blocks[0]->rubyChars.size(), 3u);
-  EXPECT_FALSE(Messages().inRuby);
+  EXPECT_FALSE(Messages().Ruby().inRuby);
   EXPECT_EQ(LayoutNotes().size(), 1u);
 }
 
