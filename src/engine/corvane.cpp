@@ -9,6 +9,7 @@
 #include "base/parse_int.h"
 #include "render/renderer_setup.h"
 #include "engine/backlog_voice_links.h"
+#include "engine/engine_messages.h"
 #include "engine/engine_sound_state.h"
 #include "engine/picture_look_ahead.h"
 #include "engine/system_variables.h"
@@ -59,7 +60,7 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
           },
           [this](const std::string& message) { Log(1, "%s", message.c_str()); }),
       saveFiles([this](const std::string& name) {
-        Log(1, "%s: セーブファイルの書き込みに失敗しました。", name.c_str());
+        Log(1, kSaveWriteFailed, name.c_str());
       }) {
   variables->quoteCharacters.insert('\'');
   pointer = std::make_shared<CInputPointerSource>(*input);
@@ -183,7 +184,7 @@ void CCorvane::Update(uint64_t now) {
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
   sound->Update();
-  for (const std::string& failure : sound->TakeFailures()) Log(1, "%s", failure.c_str());
+  for (const auto& report : sound->TakeFailures()) report();
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
   ApplySoundVolumes();
   lua->CallHook(ELuaHook::kEnterFrame);
@@ -331,8 +332,7 @@ void CCorvane::Substitute(CScriptBlock& block, std::string* trace) {
 void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
   if (block.name.empty()) return;
   if (dispatchDepth >= kMaxDispatchDepth) {
-    Log(1, "%s(%d): [%s] タグの入れ子が深すぎるため、実行しません。", caret.file.c_str(), block.line,
-        block.name.c_str());
+    Log(1, kTagsNestedTooDeep, caret.file.c_str(), block.line, block.name.c_str());
     return;
   }
   CDepthGuard guard(dispatchDepth);
@@ -342,16 +342,16 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
   Substitute(block, trace ? &traceText : nullptr);
   if (trace) {
     if (block.line >= 1)
-      Log(3, "%s(%d): %s%s", caret.file.c_str(), block.line, block.name.c_str(), traceText.c_str());
+      Log(3, kTagTrace, caret.file.c_str(), block.line, block.name.c_str(), traceText.c_str());
     else
-      Log(3, "%s%s", block.name.c_str(), traceText.c_str());
+      Log(3, kTagTraceWithoutLine, block.name.c_str(), traceText.c_str());
   }
   if (!internal && runToLine != 0 && block.line >= runToLine) runToLine = 0;
   // Blocks Lua built itself carry line -1 and are not filtered.
   if (!internal && block.line != -1 && lua->HasTagFilter()) {
     bool drop = false;
     if (lua->TagFilter(block, drop))
-      Log(1, "[Lua] TagFilter %s: %s", block.name.c_str(), lua->LastError().c_str());
+      Log(1, kLuaTagFilterFailed, block.name.c_str(), lua->LastError().c_str());
     else if (drop)
       return;
   }
@@ -361,8 +361,7 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
     return;
   }
   if (!CallMacro(block))
-    Log(1, "%s(%d): [%s] 未知のタグ、または未定義のマクロです。", caret.file.c_str(), block.line,
-        block.name.c_str());
+    Log(1, kUnknownTag, caret.file.c_str(), block.line, block.name.c_str());
 }
 
 bool CCorvane::CallMacro(const CScriptBlock& block) {

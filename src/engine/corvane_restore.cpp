@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/corvane.h"
+#include "engine/engine_messages.h"
 #include "engine/replay_rules.h"
 #include "engine/slot_elements.h"
 #include "lua/lua_binding.h"
@@ -67,7 +68,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   std::deque<CCaret> stack;
   s.Read(4, stack);
   if (stack.size() > kMaxCallDepth) {
-    Log(1, "%s: 呼び出しが深すぎるため、呼び出し履歴を切り詰めました。", restored.file.c_str());
+    Log(1, kCallStackTruncated, restored.file.c_str());
     stack.erase(stack.begin(), stack.end() - static_cast<std::ptrdiff_t>(kMaxCallDepth));
   }
   s.Read(6, playModes.menuAllowed);
@@ -113,7 +114,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   // may reach the tags that touch files, native code or the network.
   auto allowed = [this](const CScriptBlock& block) {
     if (!RunsForbiddenTag(block)) return true;
-    Log(1, "[%s] セーブデータのハンドラは実行できません。", block.Get("handler").c_str());
+    Log(1, kSavedHandlerRefused, block.Get("handler").c_str());
     return false;
   };
   std::map<int32_t, CScriptBlock> keyHandlers;
@@ -179,21 +180,20 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     at.ClearWaits();
     std::erase_if(at.pending, [this](const CScriptBlock& block) {
       if (!RunsForbiddenTag(block)) return false;
-      Log(1, "[%s] セーブデータのブロックは実行できません。", block.name.c_str());
+      Log(1, kSavedBlockRefused, block.name.c_str());
       return true;
     });
     if (at.file.empty()) return;
     std::string name = at.file;
     if (LoadScript(name)) {
-      Log(1, "%s: シナリオファイルが読み込めません。", at.file.c_str());
+      Log(1, kSavedScenarioUnreadable, at.file.c_str());
       return;
     }
     at.file = name;
     const CScriptFile* script = scripts.Find(name);
     const int32_t count = script ? static_cast<int32_t>(script->blocks.size()) : 0;
     if (at.index < 0 || at.index > count) {
-      Log(1, "%s: シナリオが変更されたため、位置 %d を %d にしました。", name.c_str(), at.index,
-          std::clamp(at.index, 0, count));
+      Log(1, kSavedPositionMoved, name.c_str(), at.index, std::clamp(at.index, 0, count));
       at.index = std::clamp(at.index, 0, count);
     }
   };

@@ -56,9 +56,9 @@ void CGameSound::Update() {
   effects->Update();
 }
 
-std::vector<std::string> CGameSound::TakeFailures() {
-  std::vector<std::string> all = bgm->TakeFailures();
-  for (std::string& note : se->TakeFailures()) all.push_back(std::move(note));
+std::vector<CSoundManager::FailureReport> CGameSound::TakeFailures() {
+  std::vector<CSoundManager::FailureReport> all = bgm->TakeFailures();
+  for (auto& report : se->TakeFailures()) all.push_back(std::move(report));
   return all;
 }
 

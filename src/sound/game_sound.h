@@ -55,9 +55,9 @@ class CGameSound {
   // Once per frame: the output mixes what the clock played, then both
   // managers refill and run the finish handlers of what ended.
   void Update();
-  // Notes of sounds whose files turned out not to load (see
-  // CSoundManager::SetFailureNote), music first.
-  std::vector<std::string> TakeFailures();
+  // Reports of sounds whose files turned out not to load (see
+  // CSoundManager::SetFailureReport), music first.
+  std::vector<CSoundManager::FailureReport> TakeFailures();
   // Per frame: the master volumes, then each effect id's gain, unless a
   // fade of that id runs. Ids whose sound ended are forgotten here.
   void ApplyVolumes(int32_t musicVolume, int32_t effectVolume, const GainLookup& gainOf);
