@@ -156,6 +156,9 @@ bool CCorvane::Reset() {
   saveFiles.LoadSystemFile("saveg.dat", kSaveKindGlobal, *variables, readMarks);
   saveFiles.LoadSystemFile("system.dat", kSaveKindSystem, *variables, readMarks);
   SetEngineSystemVariables();
+  // Now, not at the next frame: a restore replays its music and effects
+  // before that frame mixes them.
+  ApplySoundVolumes();
   variables->SetString("s.current_message_layer", messages->CurrentLayerName());
 
   std::string name = caret.file;
