@@ -67,18 +67,18 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
   backlog = std::make_shared<CBacklogView>(*this, backlogPages, messages);
   waitSources.backlog = backlog;
   backlogPages->SetVoiceLinks(std::make_shared<CBacklogVoiceLinks>(*this));
-  sound = std::make_unique<CGameSound>(MakeStandardSoundLoaders(this->files),
-                                       std::make_shared<CSoundMixer>(AudioRateFromConfig()));
+  audio = std::make_unique<CSoundOutput>(std::make_shared<CSoundMixer>(AudioRateFromConfig()));
+  sound = std::make_unique<CGameSound>(MakeStandardSoundLoaders(this->files), audio->Mixer());
   // Until the runner gives it a device, sound plays silently on the engine
   // clock, so sounds last as long as they are and their waits end.
   {
     auto paced = std::make_unique<CNullAudioOutput>(this->clock);
     std::string error;
-    if (!paced->Open(sound->Mixer(), error)) sound->SetOutput(std::move(paced));
+    if (!paced->Open(audio->Mixer(), error)) audio->SetOutput(std::move(paced));
   }
   waitSources.sound = std::make_shared<CEngineSoundState>(*this, *sound);
   video = std::make_shared<CVideoPlayer>(*graphics);
-  video->SetSoundMixer(sound->Mixer());
+  video->SetSoundMixer(audio->Mixer());
   waitSources.video = video;
   saveFiles.SetFileHooks([this](const std::string& name) { lua->CallHook(ELuaHook::kSave, {{"file", name}}); },
                          [this](const std::string& name) { lua->CallHook(ELuaHook::kLoad, {{"file", name}}); });
@@ -186,6 +186,7 @@ void CCorvane::Update(uint64_t now) {
   video->Update(now);
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
+  audio->Pump();
   sound->Update();
   for (const auto& report : sound->TakeFailures()) report();
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools

@@ -28,6 +28,7 @@
 #include "input/key_config.h"
 #include "save/save_files.h"
 #include "sound/game_sound.h"
+#include "sound/sound_output.h"
 #include "vars/corvane_variables.h"
 
 namespace corvane {
@@ -97,9 +98,11 @@ class CCorvane {
   CMessageLayers& Messages() { return *messages; }
   // The backlog: its settings start over at each reset, its pages do not.
   CBacklogView& Backlog() { return *backlog; }
-  // Music, effects and voices: the managers are made anew at each reset;
-  // the mixer and the output the runner gives it last the whole run.
+  // Music, effects and voices: the managers are made anew at each reset.
   CGameSound& Sound() { return *sound; }
+  // The mixer they and movies play into, and the output the runner gives
+  // it; both last the whole run.
+  CSoundOutput& Audio() { return *audio; }
   // The full-screen movie; it lasts the whole run and stops at each reset.
   CVideoPlayer& Video() { return *video; }
 
@@ -243,6 +246,7 @@ class CCorvane {
   std::shared_ptr<CBackLog> backlogPages = std::make_shared<CBackLog>();
   std::shared_ptr<CBacklogView> backlog;
   std::vector<CScriptBlock> deferredLayerEvents;
+  std::unique_ptr<CSoundOutput> audio;
   std::unique_ptr<CGameSound> sound;
   // This frame has already handled a non-penetrating click / rollover.
   bool firstClickHandled = false;
