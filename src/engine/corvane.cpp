@@ -10,7 +10,7 @@
 #include "render/renderer_setup.h"
 #include "engine/backlog_voice_links.h"
 #include "engine/engine_messages.h"
-#include "engine/engine_sound_state.h"
+#include "engine/sound_wait_source.h"
 #include "engine/picture_look_ahead.h"
 #include "engine/system_variables.h"
 #include "input/input_pointer_source.h"
@@ -76,7 +76,7 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
     std::string error;
     if (!paced->Open(audio->Mixer(), error)) audio->SetOutput(std::move(paced));
   }
-  waitSources.sound = std::make_shared<CEngineSoundState>(*this, *sound);
+  waitSources.sound = std::make_shared<CSoundWaitSource>(*this, *sound);
   video = std::make_shared<CVideoPlayer>(*graphics);
   video->SetSoundMixer(audio->Mixer());
   waitSources.video = video;
@@ -483,6 +483,12 @@ void CCorvane::FireLayerEvent(int kind, bool penetration, const CScriptBlock& bl
       *mark = true;
     }
   }
+  FireWhenTaken(block);
+}
+
+void CCorvane::FireSoundFinish(const CScriptBlock& block) { FireWhenTaken(block); }
+
+void CCorvane::FireWhenTaken(const CScriptBlock& block) {
   const int32_t state = caret.state;
   if (state == kStateRunning || state == kStateClickWait || state == kStateStopped || state == kStateWaiting)
     FireHandlerBlock(block);

@@ -176,6 +176,10 @@ class CCorvane {
   // 0, 1, 3 and 4 the block fires at once; otherwise it waits until the
   // state is restored.
   void FireLayerEvent(int kind, bool penetration, const CScriptBlock& block);
+  // A sound ended with a handler block set on it (setonsoundfinish). Like a
+  // layer event, it fires at once in states 0, 1, 3 and 4 and otherwise
+  // waits until the state is restored.
+  void FireSoundFinish(const CScriptBlock& block);
   std::vector<CScriptBlock>& DeferredLayerEvents() { return deferredLayerEvents; }
   // ---- input ----
   // The frame loop attaches the input source and updates the input before
@@ -212,6 +216,8 @@ class CCorvane {
   void Substitute(CScriptBlock& block, std::string* trace);
   void TraceBlock(const CScriptBlock& original, const CScriptBlock& substituted);
   bool CallMacro(const CScriptBlock& block);
+  // Fires a handler block now when the state takes one, else defers it.
+  void FireWhenTaken(const CScriptBlock& block);
 
   // The engine's messages are written in UTF-8; a Shift_JIS game logs them
   // in Shift_JIS like its own text. Converted formats are kept by address.
