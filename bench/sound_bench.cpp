@@ -26,6 +26,7 @@
 #include "sound/game_sound.h"
 #include "sound/mixer_sound_player.h"
 #include "sound/sound_loaders.h"
+#include "sound/sound_output.h"
 #include "sound/sound_mixer.h"
 #include "sound/virtual_audio_output.h"
 #include "sound/vorbis.h"
@@ -223,12 +224,13 @@ void CrossFadeFrameWorstCase(benchmark::State& state) {
   for (auto _ : state) {
     CTweenRegistry::Instance().DeleteAllTweens();
     auto clock = std::make_shared<CFixedStepClock>();
-    CGameSound sound(MakeStandardSoundLoaders(files), std::make_shared<CSoundMixer>(), onWorker);
-    sound.Mixer()->SetWaitForWorker(false);
+    CSoundOutput audio(std::make_shared<CSoundMixer>(), onWorker);
+    audio.Mixer()->SetWaitForWorker(false);
+    CGameSound sound(MakeStandardSoundLoaders(files), audio.Mixer());
     auto output = std::make_unique<CVirtualAudioOutput>(clock);
     std::string error;
-    output->Open(sound.Mixer(), error);
-    sound.SetOutput(std::move(output));
+    output->Open(audio.Mixer(), error);
+    audio.SetOutput(std::move(output));
     sound.PlayMusic("one", true, 0, 1000);
     for (int frame = 0; frame < 60 * 60; ++frame) {
       clock->NextFrame();
@@ -236,6 +238,7 @@ void CrossFadeFrameWorstCase(benchmark::State& state) {
       // A cross-fade starts every 5 s; it is the tag's work, timed with the frame.
       if (frame % 300 == 150) sound.CrossFadeMusic(frame % 600 == 150 ? "two" : "one", true, 4000, 1000);
       CTweenRegistry::Instance().UpdateTweens(clock->Now());
+      audio.Pump();
       sound.Update();
       double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
       worst = std::max(worst, us);

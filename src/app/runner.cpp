@@ -432,14 +432,14 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
     const std::string audioName = ChooseAudioOutput(windowChoice.fixedClock, audioOutputs);
     std::string audioNote;
     std::unique_ptr<IAudioOutput> audio =
-        OpenAudioOutput(audioOutputs, audioName, engine->Sound().Mixer(), audioSettings, audioNote);
+        OpenAudioOutput(audioOutputs, audioName, engine->Audio().Mixer(), audioSettings, audioNote);
     if (!audioNote.empty())
       std::fprintf(stderr, "corvane: %s; sound runs on the engine clock without a device\n", audioNote.c_str());
     if (!options.wavFile.empty()) {
       recorder = dynamic_cast<CVirtualAudioOutput*>(audio.get());
       if (recorder) recorder->SetRecording(true);
     }
-    if (audio) engine->Sound().SetOutput(std::move(audio));
+    if (audio) engine->Audio().SetOutput(std::move(audio));
   }
 
   // The log takes its mode and level from the reset.

@@ -9,7 +9,8 @@
 #include "base/parse_int.h"
 #include "render/renderer_setup.h"
 #include "engine/backlog_voice_links.h"
-#include "engine/engine_sound_state.h"
+#include "engine/engine_messages.h"
+#include "engine/sound_wait_source.h"
 #include "engine/picture_look_ahead.h"
 #include "engine/system_variables.h"
 #include "input/input_pointer_source.h"
@@ -59,25 +60,25 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
           },
           [this](const std::string& message) { Log(1, "%s", message.c_str()); }),
       saveFiles([this](const std::string& name) {
-        Log(1, "%s: セーブファイルの書き込みに失敗しました。", name.c_str());
+        Log(1, kSaveWriteFailed, name.c_str());
       }) {
   variables->quoteCharacters.insert('\'');
   pointer = std::make_shared<CInputPointerSource>(*input);
   backlog = std::make_shared<CBacklogView>(*this, backlogPages, messages);
   waitSources.backlog = backlog;
   backlogPages->SetVoiceLinks(std::make_shared<CBacklogVoiceLinks>(*this));
-  sound = std::make_unique<CGameSound>(MakeStandardSoundLoaders(this->files),
-                                       std::make_shared<CSoundMixer>(AudioRateFromConfig()));
+  audio = std::make_unique<CSoundOutput>(std::make_shared<CSoundMixer>(AudioRateFromConfig()));
+  sound = std::make_unique<CGameSound>(MakeStandardSoundLoaders(this->files), audio->Mixer());
   // Until the runner gives it a device, sound plays silently on the engine
   // clock, so sounds last as long as they are and their waits end.
   {
     auto paced = std::make_unique<CNullAudioOutput>(this->clock);
     std::string error;
-    if (!paced->Open(sound->Mixer(), error)) sound->SetOutput(std::move(paced));
+    if (!paced->Open(audio->Mixer(), error)) audio->SetOutput(std::move(paced));
   }
-  waitSources.sound = std::make_shared<CEngineSoundState>(*this, *sound);
+  waitSources.sound = std::make_shared<CSoundWaitSource>(*this, *sound);
   video = std::make_shared<CVideoPlayer>(*graphics);
-  video->SetSoundMixer(sound->Mixer());
+  video->SetSoundMixer(audio->Mixer());
   waitSources.video = video;
 }
 
@@ -153,6 +154,9 @@ bool CCorvane::Reset() {
   saveFiles.LoadSystemFile("saveg.dat", kSaveKindGlobal, *variables, readMarks);
   saveFiles.LoadSystemFile("system.dat", kSaveKindSystem, *variables, readMarks);
   SetEngineSystemVariables();
+  // Now, not at the next frame: a restore replays its music and effects
+  // before that frame mixes them.
+  ApplySoundVolumes();
   variables->SetString("s.current_message_layer", messages->CurrentLayerName());
 
   std::string name = caret.file;
@@ -188,8 +192,9 @@ void CCorvane::Update(uint64_t now) {
   video->Update(now);
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
+  audio->Pump();
   sound->Update();
-  for (const std::string& failure : sound->TakeFailures()) Log(1, "%s", failure.c_str());
+  for (const auto& report : sound->TakeFailures()) report();
   if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
   ApplySoundVolumes();
   lua->CallHook(ELuaHook::kEnterFrame);
@@ -337,8 +342,7 @@ void CCorvane::Substitute(CScriptBlock& block, std::string* trace) {
 void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
   if (block.name.empty()) return;
   if (dispatchDepth >= kMaxDispatchDepth) {
-    Log(1, "%s(%d): [%s] タグの入れ子が深すぎるため、実行しません。", caret.file.c_str(), block.line,
-        block.name.c_str());
+    Log(1, kTagsNestedTooDeep, caret.file.c_str(), block.line, block.name.c_str());
     return;
   }
   CDepthGuard guard(dispatchDepth);
@@ -349,9 +353,9 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
   Substitute(block, trace ? &traceText : nullptr);
   if (trace) {
     if (block.line >= 1)
-      Log(3, "%s(%d): %s%s", caret.file.c_str(), block.line, block.name.c_str(), traceText.c_str());
+      Log(3, kTagTrace, caret.file.c_str(), block.line, block.name.c_str(), traceText.c_str());
     else
-      Log(3, "%s%s", block.name.c_str(), traceText.c_str());
+      Log(3, kTagTraceWithoutLine, block.name.c_str(), traceText.c_str());
   }
   // After substitution: what a save's block names is judged as it runs.
   if (block.fromSave && RefusedFromSave(block)) return;
@@ -360,7 +364,7 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
   if (!internal && block.line != -1 && lua->HasTagFilter()) {
     bool drop = false;
     if (lua->TagFilter(block, drop))
-      Log(1, "[Lua] TagFilter %s: %s", block.name.c_str(), lua->LastError().c_str());
+      Log(1, kLuaTagFilterFailed, block.name.c_str(), lua->LastError().c_str());
     else if (drop)
       return;
   }
@@ -370,8 +374,7 @@ void CCorvane::ExecuteBlock(CScriptBlock block, bool internal) {
     return;
   }
   if (!CallMacro(block))
-    Log(1, "%s(%d): [%s] 未知のタグ、または未定義のマクロです。", caret.file.c_str(), block.line,
-        block.name.c_str());
+    Log(1, kUnknownTag, caret.file.c_str(), block.line, block.name.c_str());
 }
 
 bool CCorvane::CallMacro(const CScriptBlock& block) {
@@ -493,6 +496,12 @@ void CCorvane::FireLayerEvent(int kind, bool penetration, const CScriptBlock& bl
       *mark = true;
     }
   }
+  FireWhenTaken(block);
+}
+
+void CCorvane::FireSoundFinish(const CScriptBlock& block) { FireWhenTaken(block); }
+
+void CCorvane::FireWhenTaken(const CScriptBlock& block) {
   const int32_t state = caret.state;
   if (state == kStateRunning || state == kStateClickWait || state == kStateStopped || state == kStateWaiting)
     FireHandlerBlock(block);

@@ -28,6 +28,7 @@
 #include "input/key_config.h"
 #include "save/save_files.h"
 #include "sound/game_sound.h"
+#include "sound/sound_output.h"
 #include "vars/corvane_variables.h"
 
 namespace corvane {
@@ -97,9 +98,11 @@ class CCorvane {
   CMessageLayers& Messages() { return *messages; }
   // The backlog: its settings start over at each reset, its pages do not.
   CBacklogView& Backlog() { return *backlog; }
-  // Music, effects and voices: the managers are made anew at each reset;
-  // the mixer and the output the runner gives it last the whole run.
+  // Music, effects and voices: the managers are made anew at each reset.
   CGameSound& Sound() { return *sound; }
+  // The mixer they and movies play into, and the output the runner gives
+  // it; both last the whole run.
+  CSoundOutput& Audio() { return *audio; }
   // The full-screen movie; it lasts the whole run and stops at each reset.
   CVideoPlayer& Video() { return *video; }
 
@@ -182,6 +185,10 @@ class CCorvane {
   // 0, 1, 3 and 4 the block fires at once; otherwise it waits until the
   // state is restored.
   void FireLayerEvent(int kind, bool penetration, const CScriptBlock& block);
+  // A sound ended with a handler block set on it (setonsoundfinish). Like a
+  // layer event, it fires at once in states 0, 1, 3 and 4 and otherwise
+  // waits until the state is restored.
+  void FireSoundFinish(const CScriptBlock& block);
   std::vector<CScriptBlock>& DeferredLayerEvents() { return deferredLayerEvents; }
   // ---- input ----
   // The frame loop attaches the input source and updates the input before
@@ -224,6 +231,8 @@ class CCorvane {
   bool WriteSaveFile(const std::string& name, char kind, const std::function<void(CSerializer&)>& fill);
   void TraceBlock(const CScriptBlock& original, const CScriptBlock& substituted);
   bool CallMacro(const CScriptBlock& block);
+  // Fires a handler block now when the state takes one, else defers it.
+  void FireWhenTaken(const CScriptBlock& block);
 
   // The engine's messages are written in UTF-8; a Shift_JIS game logs them
   // in Shift_JIS like its own text. Converted formats are kept by address.
@@ -258,6 +267,7 @@ class CCorvane {
   std::shared_ptr<CBackLog> backlogPages = std::make_shared<CBackLog>();
   std::shared_ptr<CBacklogView> backlog;
   std::vector<CScriptBlock> deferredLayerEvents;
+  std::unique_ptr<CSoundOutput> audio;
   std::unique_ptr<CGameSound> sound;
   // This frame has already handled a non-penetrating click / rollover.
   bool firstClickHandled = false;

@@ -8,6 +8,7 @@
 
 #include "base/path.h"
 #include "engine/corvane.h"
+#include "engine/engine_messages.h"
 #include "engine/page_replay.h"
 #include "engine/restricted_dispatch.h"
 #include "engine/slot_elements.h"
@@ -54,7 +55,7 @@ void CCorvane::ReplayBlock(CScriptBlock block) {
 bool CCorvane::RefusedFromSave(const CScriptBlock& block, bool firing) {
   const IsTagName isTag = [this](const std::string& name) { return tags.Has(name); };
   if (firing ? MayFireFromSave(block, isTag, charset) : MayRunFromSave(block, isTag, charset)) return false;
-  Log(1, "%s(%d): [%s] セーブデータのブロックは実行できません。", caret.file.c_str(), block.line,
+  Log(1, kSavedBlockRefusedAt, caret.file.c_str(), block.line,
       firing && block.Has("handler") ? block.Get("handler").c_str() : block.name.c_str());
   return true;
 }
@@ -63,7 +64,7 @@ bool CCorvane::LoadSlot(const std::string& name) {
   // One restore a frame: a restored game that loads again at once (its
   // queue or a handler reaching a load) would otherwise never leave it.
   if (restoring || (updating && restoredThisUpdate)) {
-    Log(1, "[load] %s: セーブデータを読み込んだ直後のため、読み込みません。", name.c_str());
+    Log(1, kLoadInRestoreRefused, name.c_str());
     return true;
   }
   std::string bytes;
@@ -111,7 +112,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   std::deque<CCaret> stack;
   s.Read(kSlotCallStack, stack);
   if (stack.size() > kMaxCallDepth) {
-    Log(1, "%s: 呼び出しが深すぎるため、呼び出し履歴を切り詰めました。", restored.file.c_str());
+    Log(1, kCallStackTruncated, restored.file.c_str());
     stack.erase(stack.begin(), stack.end() - static_cast<std::ptrdiff_t>(kMaxCallDepth));
   }
   s.Read(kSlotMenuAllowed, playModes.menuAllowed);
@@ -158,7 +159,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   // when they fire; those that could never fire are dropped now.
   auto allowed = [&](const CScriptBlock& block) {
     if (MayFireFromSave(block, isTag, charset)) return true;
-    Log(1, "[%s] セーブデータのハンドラは実行できません。", block.Get("handler").c_str());
+    Log(1, kSavedHandlerRefused, block.Get("handler").c_str());
     return false;
   };
   std::map<int32_t, CScriptBlock> keyHandlers;
@@ -177,7 +178,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     std::string function;
     if (s.Read(kSlotHooks[i], function)) continue;
     if (NamesLuaLibrary(function)) {
-      Log(1, "[Lua] %s: セーブデータのフックは実行できません。", function.c_str());
+      Log(1, kSavedHookRefused, function.c_str());
       continue;
     }
     lua->SetHook(static_cast<ELuaHook>(i), function);
@@ -227,25 +228,24 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     at.ClearWaits();
     std::erase_if(at.pending, [&](const CScriptBlock& block) {
       if (MayRunFromSave(block, isTag, charset)) return false;
-      Log(1, "[%s] セーブデータのブロックは実行できません。", block.name.c_str());
+      Log(1, kSavedBlockRefused, block.name.c_str());
       return true;
     });
     if (!gameFile(at.file)) {
-      Log(1, "%s: シナリオファイルが読み込めません。", at.file.c_str());
+      Log(1, kSavedScenarioUnreadable, at.file.c_str());
       at.file.clear();
     }
     if (at.file.empty()) return;
     std::string name = at.file;
     if (LoadScript(name)) {
-      Log(1, "%s: シナリオファイルが読み込めません。", at.file.c_str());
+      Log(1, kSavedScenarioUnreadable, at.file.c_str());
       return;
     }
     at.file = name;
     const CScriptFile* script = scripts.Find(name);
     const int32_t count = script ? static_cast<int32_t>(script->blocks.size()) : 0;
     if (at.index < 0 || at.index > count) {
-      Log(1, "%s: シナリオが変更されたため、位置 %d を %d にしました。", name.c_str(), at.index,
-          std::clamp(at.index, 0, count));
+      Log(1, kSavedPositionPastEnd, name.c_str(), at.index, count);
       // Before the start is no place to run from; past the end is read as
       // the end and written back as it was saved.
       if (at.index < 0) at.index = 0;

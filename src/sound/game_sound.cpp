@@ -5,10 +5,8 @@
 
 namespace corvane {
 
-CGameSound::CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer,
-                       bool decodeOnWorker)
-    : loaders(std::move(loaders)), mixer(mixer ? std::move(mixer) : std::make_shared<CSoundMixer>()) {
-  if (decodeOnWorker) this->mixer->EnableWorker();
+CGameSound::CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer)
+    : loaders(std::move(loaders)), mixer(std::move(mixer)) {
   MakeManagers();
 }
 
@@ -48,7 +46,6 @@ void CGameSound::Reset(std::shared_ptr<CSoundLoaders> newLoaders) {
 }
 
 void CGameSound::Update() {
-  if (output) output->Pump();
   // The managers are held across the calls: a handler may reset the game.
   std::shared_ptr<CSoundManager> music = bgm;
   std::shared_ptr<CSoundManager> effects = se;
@@ -56,9 +53,9 @@ void CGameSound::Update() {
   effects->Update();
 }
 
-std::vector<std::string> CGameSound::TakeFailures() {
-  std::vector<std::string> all = bgm->TakeFailures();
-  for (std::string& note : se->TakeFailures()) all.push_back(std::move(note));
+std::vector<CSoundManager::FailureReport> CGameSound::TakeFailures() {
+  std::vector<CSoundManager::FailureReport> all = bgm->TakeFailures();
+  for (auto& report : se->TakeFailures()) all.push_back(std::move(report));
   return all;
 }
 

@@ -2,8 +2,9 @@
 // The sound of a running game: a music manager with its current track (and
 // the one being cross-faded out), an effects manager whose channels scripts
 // name by id (voices are effects too), the fades that move them, and the
-// records a save keeps. It knows nothing of the interpreter: the sound tags
-// call it, and sound-finish handlers are plain functions.
+// records a save keeps. Its players play into a mixer it is given (see
+// CSoundOutput). It knows nothing of the interpreter: the sound tags call
+// it, and sound-finish handlers are plain functions.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,7 +12,6 @@
 #include <string>
 
 #include "motion/tween_registry.h"
-#include "sound/audio_output.h"
 #include "sound/sound_loaders.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_mixer.h"
@@ -33,31 +33,22 @@ class CGameSound {
   // The gain of an effect id, when the game set one (s.segain.<id>).
   using GainLookup = std::function<bool(const std::string& id, int32_t& gain)>;
 
-  // With decodeOnWorker the mixer's worker reads and decodes the sounds;
-  // without, the frame thread does (for comparing the two).
-  CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer,
-             bool decodeOnWorker = true);
+  CGameSound(std::shared_ptr<CSoundLoaders> loaders, std::shared_ptr<CSoundMixer> mixer);
   ~CGameSound();
   CGameSound(const CGameSound&) = delete;
   CGameSound& operator=(const CGameSound&) = delete;
-
-  // The output the frame loop pulls (null: sound is mixed by nobody, and
-  // streams stall once their ring is full).
-  void SetOutput(std::unique_ptr<IAudioOutput> newOutput) { output = std::move(newOutput); }
-  IAudioOutput* Output() const { return output.get(); }
-  const std::shared_ptr<CSoundMixer>& Mixer() const { return mixer; }
 
   // Stops everything and makes both managers anew. The fades are cancelled
   // first: they name channels of the old managers, whose numbers the new
   // ones give out again. Records are forgotten. New loaders (the game's
   // character set may have changed) replace the old ones when given.
   void Reset(std::shared_ptr<CSoundLoaders> newLoaders = nullptr);
-  // Once per frame: the output mixes what the clock played, then both
-  // managers refill and run the finish handlers of what ended.
+  // Once per frame, after the output has mixed: both managers refill and
+  // run the finish handlers of what ended.
   void Update();
-  // Notes of sounds whose files turned out not to load (see
-  // CSoundManager::SetFailureNote), music first.
-  std::vector<std::string> TakeFailures();
+  // Reports of sounds whose files turned out not to load (see
+  // CSoundManager::SetFailureReport), music first.
+  std::vector<CSoundManager::FailureReport> TakeFailures();
   // Per frame: the master volumes, then each effect id's gain, unless a
   // fade of that id runs. Ids whose sound ended are forgotten here.
   void ApplyVolumes(int32_t musicVolume, int32_t effectVolume, const GainLookup& gainOf);
@@ -110,7 +101,6 @@ class CGameSound {
 
   std::shared_ptr<CSoundLoaders> loaders;
   std::shared_ptr<CSoundMixer> mixer;
-  std::unique_ptr<IAudioOutput> output;
   std::shared_ptr<CSoundManager> bgm;
   std::shared_ptr<CSoundManager> se;
   int32_t bgmChannel = 0;

@@ -80,9 +80,9 @@ ISoundPlayer* CSoundManager::Player(int32_t channel) const {
   return it == channels.end() ? nullptr : it->second.player.get();
 }
 
-void CSoundManager::SetFailureNote(int32_t channel, std::string note) {
+void CSoundManager::SetFailureReport(int32_t channel, FailureReport report) {
   auto it = channels.find(channel);
-  if (it != channels.end()) it->second.failureNote = std::move(note);
+  if (it != channels.end()) it->second.failureReport = std::move(report);
 }
 
 void CSoundManager::Update() {
@@ -96,8 +96,8 @@ void CSoundManager::Update() {
   for (int32_t number : finished) {
     auto it = channels.find(number);
     if (it == channels.end()) continue;
-    if (it->second.player->LoadFailed() && !it->second.failureNote.empty())
-      failures.push_back(std::move(it->second.failureNote));
+    if (it->second.player->LoadFailed() && it->second.failureReport)
+      failures.push_back(std::move(it->second.failureReport));
     if (!it->second.onFinish) continue;
     FinishHandler handler = std::move(it->second.onFinish);
     it->second.onFinish = nullptr;

@@ -17,6 +17,9 @@ namespace corvane {
 class CSoundManager {
  public:
   using FinishHandler = std::function<void()>;
+  // Logs, in whatever words and character set its caller chose, that a
+  // channel's file did not load.
+  using FailureReport = std::function<void()>;
 
   // Neither is owned here; both must outlive the manager's channels.
   CSoundManager(std::shared_ptr<ISoundPlayerFactory> factory, std::shared_ptr<CSoundLoaders> loader)
@@ -42,12 +45,12 @@ class CSoundManager {
   // once). Handlers run after every channel has been updated, so one may
   // play, stop or remove channels of this manager.
   void SetFinishHandler(int32_t channel, FinishHandler handler);
-  // The text to report should the channel's file turn out not to load once
-  // its player has tried (see TakeFailures).
-  void SetFailureNote(int32_t channel, std::string note);
-  // The notes of channels that ended because their files did not load,
+  // What to run should the channel's file turn out not to load once its
+  // player has tried (see TakeFailures).
+  void SetFailureReport(int32_t channel, FailureReport report);
+  // The reports of channels that ended because their files did not load,
   // since the last call, in the order they ended.
-  std::vector<std::string> TakeFailures() { return std::move(failures); }
+  std::vector<FailureReport> TakeFailures() { return std::move(failures); }
   void ClearFinishHandler(int32_t channel);
   bool HasFinishHandler(int32_t channel) const;
   // Once per frame: every channel refills its stream, then the handlers of
@@ -64,7 +67,7 @@ class CSoundManager {
     std::unique_ptr<ISoundPlayer> player;
     int32_t volume = 1000;
     FinishHandler onFinish;
-    std::string failureNote;
+    FailureReport failureReport;
   };
   int32_t Scaled(int32_t volume) const { return static_cast<int32_t>(int64_t{masterVolume} * volume / 1000); }
   void ForgetEnded();
@@ -76,7 +79,7 @@ class CSoundManager {
   std::map<int32_t, CChannel> channels;
   // Channels whose sound ended during this Update, in the order they ended.
   std::vector<int32_t> ended;
-  std::vector<std::string> failures;
+  std::vector<FailureReport> failures;
 };
 
 }  // namespace corvane

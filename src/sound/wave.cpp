@@ -73,13 +73,14 @@ bool ReadWaveHeader(CFile& file, CWaveHeader& out) {
   int64_t formatEnd = chunk.start + static_cast<int64_t>(chunk.size) + (chunk.size & 1);
   if (formatEnd > fileSize || file.Seek(formatEnd, 0) != 0) return true;
   if (FindChunk(file, fileSize, "data", chunk)) return true;
-  uint64_t remaining = static_cast<uint64_t>(fileSize - chunk.start);
-  if (chunk.size > remaining) return true;
+  // A data chunk that claims more than the file holds (a cut download, a
+  // writer that died before the end) plays what is there.
+  const uint64_t size = std::min<uint64_t>(chunk.size, static_cast<uint64_t>(fileSize - chunk.start));
 
   out.sampleRate = rate;
   out.bitsPerSample = bits;
   out.channels = channels;
-  out.dataSize = chunk.size - chunk.size % blockAlign;
+  out.dataSize = size - size % blockAlign;
   out.dataStart = chunk.start;
   return false;
 }

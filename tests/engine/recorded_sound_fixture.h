@@ -26,9 +26,9 @@ class RecordedSoundTest : public KeyedEngineTest {
     BootWithKeys(script);
     auto output = std::make_unique<CVirtualAudioOutput>(clock, true);
     std::string error;
-    ASSERT_FALSE(output->Open(engine->Sound().Mixer(), error)) << error;
+    ASSERT_FALSE(output->Open(engine->Audio().Mixer(), error)) << error;
     heard = output.get();
-    engine->Sound().SetOutput(std::move(output));
+    engine->Audio().SetOutput(std::move(output));
   }
   // Output frames (stereo pairs) mixed so far.
   uint64_t HeardFrames() const { return heard->MixedFrames(); }

@@ -152,7 +152,7 @@ TEST_F(VideoPlayerTest, PlaysOverTheWholeScreenUntilTheMovieEnds) {
 TEST_F(VideoPlayerTest, TheSoundPlaysOutAfterTheMovieUnlessItIsSkipped) {
   record->sound = true;
   Boot("[video file=movie.ogv]\n[var name=t.after data=1]\n[stop]\n");
-  auto voices = [this] { return engine->Sound().Mixer()->VoiceCount(); };
+  auto voices = [this] { return engine->Audio().Mixer()->VoiceCount(); };
   EXPECT_EQ(voices(), 1u);
   int frames = 0;
   while (engine->Video().IsPlaying() && frames < 60) {

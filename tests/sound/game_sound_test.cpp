@@ -11,6 +11,7 @@
 
 #include "motion/tween_registry.h"
 #include "sound/sound_fade.h"
+#include "sound/sound_output.h"
 #include "sound/sound_test_support.h"
 #include "sound/virtual_audio_output.h"
 
@@ -26,12 +27,12 @@ class GameSoundTest : public ::testing::Test {
     CTweenRegistry::Instance().DeleteAllTweens();
     sound = std::make_unique<CGameSound>(
         MakeStandardSoundLoaders(SoundFiles({"stereo16.wav", "long12.wav", "loop2.wav", "short.ogg"})),
-        std::make_shared<CSoundMixer>());
+        audio.Mixer());
     auto virtualOutput = std::make_unique<CVirtualAudioOutput>(clock, true);
     std::string error;
-    ASSERT_FALSE(virtualOutput->Open(sound->Mixer(), error)) << error;
+    ASSERT_FALSE(virtualOutput->Open(audio.Mixer(), error)) << error;
     output = virtualOutput.get();
-    sound->SetOutput(std::move(virtualOutput));
+    audio.SetOutput(std::move(virtualOutput));
   }
   void TearDown() override {
     sound.reset();
@@ -41,6 +42,7 @@ class GameSoundTest : public ::testing::Test {
   void Frame() {
     clock->NextFrame();
     CTweenRegistry::Instance().UpdateTweens(clock->Now());
+    audio.Pump();
     sound->Update();
   }
   void Frames(int n) {
@@ -50,6 +52,7 @@ class GameSoundTest : public ::testing::Test {
   void TweensAt(uint64_t ms) { CTweenRegistry::Instance().UpdateTweens(start + ms); }
 
   std::shared_ptr<CFixedStepClock> clock = std::make_shared<CFixedStepClock>();
+  CSoundOutput audio;
   std::unique_ptr<CGameSound> sound;
   CVirtualAudioOutput* output = nullptr;
   uint64_t start = 100000;

@@ -49,6 +49,21 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WaveFixtureTest,
                                            CWaveCase{"junk_before_fmt.wav", 44100, 16, 2},
                                            CWaveCase{"odd_chunk.wav", 44100, 16, 2}));
 
+TEST(WaveFixtureCut, ACutFilePlaysTheSamplesThatAreThere) {
+  CORVANE_REQUIRE_SOUND_FIXTURES();
+  // sox's decoding of the whole file, of which the cut file keeps a prefix.
+  const std::string whole = SoundFixture("stereo16.wav");
+  const std::string expected = SoxRaw("stereo16.wav");
+  ASSERT_GT(expected.size(), 10000u);
+  // Cut 1001 bytes into the samples: 250 whole stereo 16-bit frames remain.
+  const size_t samplesStart = whole.size() - expected.size();
+  CMemoryFile file(std::make_shared<const std::string>(whole.substr(0, samplesStart + 1001)), "cut.wav");
+  CWave wave;
+  ASSERT_FALSE(wave.Open(file));
+  EXPECT_EQ(wave.GetDataSize(), 1000u);
+  EXPECT_EQ(ReadAllOf(wave), expected.substr(0, 1000));
+}
+
 TEST(WaveFixtureRefusal, FloatTwentyFourBitAndThreeChannelFilesAreRefused) {
   CORVANE_REQUIRE_SOUND_FIXTURES();
   for (const char* name : {"three_channels.wav", "float.wav", "bits24.wav", "short.ogg"}) {
@@ -128,19 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
         CHeaderCase{"no channels", With([](CHeaderFields& f) { f.channels = 0, f.blockAlign = 0, f.bytesPerSecond = 0; }), true, 0},
         CHeaderCase{"12 bits", With([](CHeaderFields& f) { f.bits = 12; }), true, 0},
         CHeaderCase{"compressed", With([](CHeaderFields& f) { f.tag = 2; }), true, 0},
-        CHeaderCase{"data claims more than the file", With([](CHeaderFields& f) { f.dataSize = 44; }), true, 0},
-        CHeaderCase{"data claims 4 GB", With([](CHeaderFields& f) { f.dataSize = 0xFFFFFFFFu; }), true, 0},
+        // A data chunk longer than the file plays the 40 bytes that are there.
+        CHeaderCase{"data claims more than the file", With([](CHeaderFields& f) { f.dataSize = 44; }), false, 40},
+        CHeaderCase{"data claims 4 GB", With([](CHeaderFields& f) { f.dataSize = 0xFFFFFFFFu; }), false, 40},
         CHeaderCase{"data shorter than the file", With([](CHeaderFields& f) { f.dataSize = 24; }), false, 24},
         CHeaderCase{"data not whole blocks", With([](CHeaderFields& f) { f.dataSize = 39; }), false, 36}));
 
-TEST(WaveHeader, TruncatedAndMissingChunksAreRefused) {
+TEST(WaveHeader, CutFilesPlayTheirWholeFramesAndMissingChunksAreRefused) {
   std::string good = BuildWave(CHeaderFields{});
-  // Every cut inside the header fails; cuts in the samples shrink the data
-  // below what the header claims, which is refused too.
+  // RIFF, fmt and data headers: 12 + 8 + 16 + 8 bytes.
+  const size_t headerSize = 44;
+  // Every cut inside the header fails; a cut in the samples keeps the
+  // whole 4-byte frames before it.
   for (size_t cut = 0; cut < good.size(); ++cut) {
     CMemoryFile file(std::make_shared<const std::string>(good.substr(0, cut)), "cut.wav");
     CWave wave;
-    EXPECT_TRUE(wave.Open(file)) << cut;
+    EXPECT_EQ(wave.Open(file), cut < headerSize) << cut;
+    if (cut < headerSize) continue;
+    const std::string samples = good.substr(headerSize, (cut - headerSize) / 4 * 4);
+    EXPECT_EQ(wave.GetDataSize(), samples.size()) << cut;
+    EXPECT_EQ(ReadAllOf(wave), samples) << cut;
   }
   std::string noData = good.substr(0, 36);
   CMemoryFile file(std::make_shared<const std::string>(noData + "LIST" + Le(4, 4) + "INFO"), "nodata.wav");

@@ -6,6 +6,7 @@
 #include "base/charset.h"
 #include "base/parse_int.h"
 #include "engine/corvane.h"
+#include "tags/engine/engine_tag_messages.h"
 
 namespace corvane {
 namespace {
@@ -26,8 +27,7 @@ void JumpOrCall(CCorvane& engine, CScriptBlock& b, bool) {
   std::string current = engine.CurrentFile();
   bool failed = b.name == "call" ? engine.Call(file, label) : engine.Jump(file, label);
   if (failed)
-    engine.Log(1, "%s(%d): [%s file=\"%s\" label=\"%s\"] 指定された場所は見つかりません。", current.c_str(), b.line,
-               b.name.c_str(), file.c_str(), label.c_str());
+    engine.Log(1, kPlaceNotFound, current.c_str(), b.line, b.name.c_str(), file.c_str(), label.c_str());
 }
 
 // Moves the caret past the closer that ends the section it is in, stepping
@@ -148,7 +148,7 @@ std::vector<std::string> SplitTagData(const std::string& data, int charset) {
 void Tag(CCorvane& engine, CScriptBlock& b, bool internal) {
   std::vector<std::string> items = SplitTagData(b.Get("data"), engine.Charset());
   if (items.size() % 2 == 0) {
-    engine.Log(1, "%s(%d): パラメータが不正です。", engine.CurrentFile().c_str(), b.line);
+    engine.Log(1, kTagDataInvalid, engine.CurrentFile().c_str(), b.line);
     return;
   }
   CScriptBlock block;

@@ -9,6 +9,7 @@
 #include "base/pack_archive_table.h"
 #include "base/path.h"
 #include "engine/corvane.h"
+#include "tags/engine/engine_tag_messages.h"
 
 namespace corvane {
 namespace {
@@ -20,14 +21,14 @@ void Copy(CCorvane& engine, CScriptBlock& b) {
   const std::string& dst = b.Get("dst");
   std::unique_ptr<CFile> in = engine.Files().Create();
   if (in->Open(src)) {
-    engine.Log(1, "%s(%d): ファイルが見つかりません。", engine.CurrentFile().c_str(), b.line);
+    engine.Log(1, kFileSourceMissing, engine.CurrentFile().c_str(), b.line);
     return;
   }
   // Copying a file onto itself would truncate it before reading.
   if (SameExistingFile(src, dst)) return;
   FILE* out = nullptr;
   if (CreateFileForWriting(dst, &out) != 0) {
-    engine.Log(1, "%s(%d): 書き込み先ファイルが作成できません。", engine.CurrentFile().c_str(), b.line);
+    engine.Log(1, kFileTargetUncreatable, engine.CurrentFile().c_str(), b.line);
     return;
   }
   std::vector<char> buffer(kCopyBlock);

@@ -6,6 +6,7 @@
 #include "base/url_codec.h"
 #include "engine/corvane.h"
 #include "tags/engine/var_functions.h"
+#include "tags/engine/engine_tag_messages.h"
 
 namespace corvane {
 namespace {
@@ -17,22 +18,17 @@ constexpr size_t kMinHmacKey = 20;
 void ConvertEncoding(CCorvane& engine, const CScriptBlock& b) {
   const char* file = engine.CurrentFile().c_str();
   if (b.Get("from").empty() || b.Get("to").empty()) {
-    engine.Log(1,
-               "%s(%d): [var system=\"convert_encoding\"] "
-               "変換元文字コード(from)または変換先文字コード(to)の指定がありません。",
-               file, b.line);
+    engine.Log(1, kConvertEncodingMissing, file, b.line);
     return;
   }
   auto to = JapaneseEncodingNamed(b.Get("to"));
   if (!to || b.Get("to") == b.Get("from")) {
-    engine.Log(1, "%s(%d): [var system=\"convert_encoding\"] 変換先文字コード(to)に未知の文字コードが指定されています。",
-               file, b.line);
+    engine.Log(1, kConvertEncodingUnknownTarget, file, b.line);
     return;
   }
   auto from = JapaneseEncodingNamed(b.Get("from"));
   if (!from) {
-    engine.Log(1, "%s(%d): [var system=\"convert_encoding\"] 変換元文字コード(from)に未知の文字コードが指定されています。",
-               file, b.line);
+    engine.Log(1, kConvertEncodingUnknownSource, file, b.line);
     return;
   }
   engine.Variables().SetString(b.Get("name"), ConvertJapanese(b.Get("source"), *from, *to));

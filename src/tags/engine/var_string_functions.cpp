@@ -4,6 +4,7 @@
 #include "base/escaped_split.h"
 #include "engine/corvane.h"
 #include "tags/engine/var_functions.h"
+#include "tags/engine/engine_tag_messages.h"
 
 namespace corvane {
 namespace {
@@ -28,8 +29,7 @@ void Substr(CCorvane& engine, const CScriptBlock& b) {
   // Negative values fall under the same message as an overrun: both ask for
   // bytes the source does not have.
   if (position < 0 || length < 0 || position + length > static_cast<int64_t>(source.size())) {
-    engine.Log(1, "%s(%d): positionパラメータとlengthパラメータの合計が、sourceパラメータの長さを超えています。",
-               engine.CurrentFile().c_str(), b.line);
+    engine.Log(1, kSubstrOutOfRange, engine.CurrentFile().c_str(), b.line);
     return;
   }
   engine.Variables().SetString(b.Get("name"),

@@ -6,6 +6,7 @@
 #include "base/parse_int.h"
 #include "engine/corvane.h"
 #include "input/key_config.h"
+#include "tags/input/input_messages.h"
 
 namespace corvane {
 namespace {
@@ -21,7 +22,7 @@ std::string ParameterText(const CScriptBlock& b) {
 // role is left unbound.
 void KeyConfigTag(CCorvane& engine, CScriptBlock& b, bool) {
   if (!b.Has("role")) {
-    engine.Log(1, "%s(%d): [%s%s] roleパラメータが必要です。", engine.CurrentFile().c_str(), b.line, b.name.c_str(),
+    engine.Log(1, kKeyConfigRoleMissing, engine.CurrentFile().c_str(), b.line, b.name.c_str(),
                ParameterText(b).c_str());
     return;
   }

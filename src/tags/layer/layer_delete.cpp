@@ -2,6 +2,7 @@
 
 #include "tags/layer/layer_history.h"
 #include "engine/corvane.h"
+#include "tags/layer/layer_messages.h"
 
 namespace corvane {
 namespace {
@@ -24,9 +25,9 @@ void ReportSurfaces(CCorvane& engine) {
   const CSurfaceManager& cache = engine.Graphics().Surfaces();
   double megabytes = 0;
   std::string names = ListSurfaces(cache.GetInUse(), megabytes);
-  engine.Log(3, "Active(%fMB): %s", megabytes, names.c_str());
+  engine.Log(3, kSurfacesInUse, megabytes, names.c_str());
   names = ListSurfaces(cache.GetCached(), megabytes);
-  engine.Log(3, "Cache (%fMB): %s", megabytes, names.c_str());
+  engine.Log(3, kSurfacesCached, megabytes, names.c_str());
 }
 
 }  // namespace

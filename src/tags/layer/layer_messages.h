@@ -1,6 +1,7 @@
 #pragma once
-// The log lines of the layer and animation tags. Each begins with the
-// script file and line, then the tag and the offending parameter.
+// The log lines of the layer, animation and tween tags. The errors begin
+// with the script file and line, then the tag and the offending parameter;
+// lydel's trace lists the images in use and in the cache.
 namespace corvane {
 
 inline constexpr const char* kLayerFileMissing =
@@ -15,5 +16,7 @@ inline constexpr const char* kLayerPixelsLocked =
     "にしないとピクセル操作できません。";
 inline constexpr const char* kAnimationNotFound =
     "%s(%d): [%s id=\"%s\"] 指定されたアニメーションが見つかりません。";
+inline constexpr const char* kSurfacesInUse = "Active(%fMB): %s";
+inline constexpr const char* kSurfacesCached = "Cache (%fMB): %s";
 
 }  // namespace corvane

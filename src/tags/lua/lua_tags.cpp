@@ -3,6 +3,7 @@
 #include "engine/corvane.h"
 #include "lua/lua_binding.h"
 #include "tags/standard_tags.h"
+#include "tags/lua/lua_tag_messages.h"
 
 namespace corvane {
 
@@ -10,7 +11,7 @@ void RegisterLuaTags(CTagTable& table) {
   table.Register("calllua", [](CCorvane& engine, CScriptBlock& b, bool) {
     CLua& lua = engine.Lua();
     if (lua.CallFunction(b.Get("function"), b.params))
-      engine.Log(1, "%s(%d): [Lua] %s", engine.CurrentFile().c_str(), b.line, lua.LastError().c_str());
+      engine.Log(1, kLuaCallFailed, engine.CurrentFile().c_str(), b.line, lua.LastError().c_str());
   });
 }
 

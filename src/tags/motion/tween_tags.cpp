@@ -9,6 +9,7 @@
 #include "motion/ttween.h"
 #include "tags/motion/tween_tag_history.h"
 #include "tags/motion/tween_tag_state.h"
+#include "tags/layer/layer_messages.h"
 
 namespace corvane {
 namespace {
@@ -83,8 +84,7 @@ void LyTween(const CStatePtr& state, CCorvane& engine, CScriptBlock& b, bool int
   const std::string& id = b.Get("id");
   CTweenTarget target;
   if (!FindTarget(engine, id, target)) {
-    engine.Log(2, "%s(%d): [%s id=\"%s\"] 指定されたレイヤーが見つかりません。", engine.CurrentFile().c_str(), b.line,
-               b.name.c_str(), id.c_str());
+    engine.Log(2, kLayerNotFound, engine.CurrentFile().c_str(), b.line, b.name.c_str(), id.c_str());
     return;
   }
   ETweenProperty property;

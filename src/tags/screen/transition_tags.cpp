@@ -11,6 +11,7 @@
 #include "engine/tag_table.h"
 #include "graphics/png.h"
 #include "render/software_surface.h"
+#include "tags/screen/screen_messages.h"
 
 namespace corvane {
 namespace {
@@ -53,13 +54,11 @@ void Trans(CCorvane& engine, CScriptBlock& b, bool) {
   } else {
     std::shared_ptr<ISurface> image = graphics.LoadPicture(b.Get("rule"));
     if (!image) {
-      engine.Log(1, "%s(%d): エクスターナルトランジション用のルール画像が読み込めません。", engine.CurrentFile().c_str(),
-                 b.line);
+      engine.Log(1, kRuleImageUnreadable, engine.CurrentFile().c_str(), b.line);
       return;
     }
     if (image->GetFormat() != kPixelFormat8) {
-      engine.Log(1, "%s(%d): エクスターナルトランジション用のルール画像のフォーマットがグレースケールではありません。",
-                 engine.CurrentFile().c_str(), b.line);
+      engine.Log(1, kRuleImageNotGrey, engine.CurrentFile().c_str(), b.line);
       return;
     }
     if (graphics.StartRuleWipe(*image, Atoi32(b.Get("vague")), time, std::move(onEnded))) return;

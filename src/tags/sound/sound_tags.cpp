@@ -8,6 +8,7 @@
 
 #include "engine/corvane.h"
 #include "engine/tag_table.h"
+#include "tags/sound/sound_messages.h"
 #include "tags/standard_tags.h"
 
 namespace corvane {
@@ -20,18 +21,21 @@ int32_t IntParam(const CScriptBlock& b, const char* name, int32_t fallback) {
 // Music loops unless loop is "0".
 bool MusicLoops(const CScriptBlock& b) { return !b.Has("loop") || b.Get("loop") != "0"; }
 
-// The file message, with the tag's own place in the script.
-std::string FileFailureText(CCorvane& engine, const CScriptBlock& b) {
-  return engine.CurrentFile() + "(" + std::to_string(b.line) + "): [" + b.name + " file=\"" + b.Get("file") +
-         "\"] 指定されたファイルは見つからないか、非対応形式です。";
+// The file message, with the tag's own place in the script. The place is
+// taken now: by the time a sound decoded off the frame fails, the script
+// has moved on.
+CSoundManager::FailureReport FileFailure(CCorvane& engine, const CScriptBlock& b) {
+  return [&engine, file = engine.CurrentFile(), line = b.line, tag = b.name, sound = b.Get("file")] {
+    engine.Log(1, kSoundFileFailure, file.c_str(), line, tag.c_str(), sound.c_str());
+  };
 }
 
-void LogFileFailure(CCorvane& engine, const CScriptBlock& b) { engine.Log(1, "%s", FileFailureText(engine, b).c_str()); }
+void LogFileFailure(CCorvane& engine, const CScriptBlock& b) { FileFailure(engine, b)(); }
 
 // A file that exists is decoded off the frame: whether it decodes is known
 // a frame or more later, and then the same message is logged.
 void NoteFileFailure(CCorvane& engine, CSoundManager& manager, int32_t channel, const CScriptBlock& b) {
-  if (channel != 0) manager.SetFailureNote(channel, FileFailureText(engine, b));
+  if (channel != 0) manager.SetFailureReport(channel, FileFailure(engine, b));
 }
 
 // What a save restarts: the block of a looping track. A track that does
