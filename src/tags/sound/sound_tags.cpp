@@ -109,12 +109,12 @@ void StopEffect(CCorvane& engine, CScriptBlock& b, bool internal) {
 }
 
 void Voice(CCorvane& engine, CScriptBlock& b, bool internal) {
-  if (!internal) engine.Messages().Record(b);
+  engine.Messages().Record(b, internal);
   PlayEffect(engine, b, internal);
 }
 
 void EndVoice(CCorvane& engine, CScriptBlock& b, bool internal) {
-  if (!internal) engine.Messages().Record(b);
+  engine.Messages().Record(b, internal);
 }
 
 }  // namespace
