@@ -226,11 +226,19 @@ TEST_F(SaveSafetyTest, ASlotThatLoadsItselfAgainDoesNotHoldTheFrame) {
 // A frame that never ends (a script jumping to itself) keeps the program
 // from seeing the first SIGTERM; the second ends it at once.
 TEST_F(SaveSafetyTest, ASecondTerminationSignalEndsAStuckProgram) {
-  Put(Game() / "main.iet", "*loop\n[jump label=loop]\n");
+  // The slot it writes first says the script, and so the signal handlers,
+  // are running.
+  Put(Game() / "main.iet", "[save file=ready.dat]\n*loop\n[jump label=loop]\n");
   const pid_t pid = StartProgram({CORVANE_BINARY, "-headless", "-game", Game().string(), "-savedir",
                                   Save().string()});
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  for (int waited = 0; waited < 30000 && !fs::exists(Save() / "ready.dat"); waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!fs::exists(Save() / "ready.dat")) {
+    kill(pid, SIGKILL);
+    WaitForProgram(pid);
+    FAIL() << "the game never started";
+  }
   kill(pid, SIGTERM);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   kill(pid, SIGTERM);
