@@ -53,8 +53,7 @@ void CCorvane::ReplayBlock(CScriptBlock block) {
 }
 
 bool CCorvane::RefusedFromSave(const CScriptBlock& block, bool firing) {
-  const IsTagName isTag = [this](const std::string& name) { return tags.Has(name); };
-  if (firing ? MayFireFromSave(block, isTag, charset) : MayRunFromSave(block, isTag, charset)) return false;
+  if (firing ? MayFireFromSave(block, tags, charset) : MayRunFromSave(block, tags, charset)) return false;
   Log(1, kSavedBlockRefusedAt, caret.file.c_str(), block.line,
       firing && block.Has("handler") ? block.Get("handler").c_str() : block.name.c_str());
   return true;
@@ -81,15 +80,17 @@ bool CCorvane::LoadSlot(const std::string& name) {
 }
 
 void CCorvane::RestoreSlot(CSerializer& s) {
-  // 1. The game as at start-up; the boot script not loading is no reason to
-  // refuse the slot, whose caret is somewhere else.
-  Reset();
+  // Scripts loaded on the way run their [lua] blocks, which may ask for a
+  // load: none may start while this one runs.
   struct CRestoring {
     bool& flag;
     explicit CRestoring(bool& flag) : flag(flag) { flag = true; }
     ~CRestoring() { flag = false; }
   } restoringNow(restoring);
-  const IsTagName isTag = [this](const std::string& name) { return tags.Has(name); };
+
+  // 1. The game as at start-up; the boot script not loading is no reason to
+  // refuse the slot, whose caret is somewhere else.
+  Reset();
   // Names of the game's own files: inside the game folder, or not at all.
   auto gameFile = [this](const std::string& name) { return name.empty() || StaysInsideGameData(name, charset); };
 
@@ -158,7 +159,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   // Handler blocks stay marked as read from a save and are judged again
   // when they fire; those that could never fire are dropped now.
   auto allowed = [&](const CScriptBlock& block) {
-    if (MayFireFromSave(block, isTag, charset)) return true;
+    if (MayFireFromSave(block, tags, charset)) return true;
     Log(1, kSavedHandlerRefused, block.Get("handler").c_str());
     return false;
   };
@@ -227,7 +228,7 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     at.previousState = ResumableState(at.previousState);
     at.ClearWaits();
     std::erase_if(at.pending, [&](const CScriptBlock& block) {
-      if (MayRunFromSave(block, isTag, charset)) return false;
+      if (MayRunFromSave(block, tags, charset)) return false;
       Log(1, kSavedBlockRefused, block.name.c_str());
       return true;
     });
@@ -279,14 +280,14 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   }
   // 9. Settings carried into the pages; they work on the current layer.
   for (const auto& [layer, block] : pageSettings) {
-    if (!IsReplayable(EReplayRecord::kSetting, block, isTag, charset)) continue;
+    if (!IsReplayable(EReplayRecord::kSetting, block, tags, charset)) continue;
     messages->Page(layer).pageSetting = block;
     messages->Select(layer);
     messages->SetCurrent(layer);
     ReplayBlock(block);
   }
   for (const auto& [layer, block] : pendingSettings)
-    if (IsReplayable(EReplayRecord::kSetting, block, isTag, charset)) messages->Page(layer).pendingSetting = block;
+    if (IsReplayable(EReplayRecord::kSetting, block, tags, charset)) messages->Page(layer).pendingSetting = block;
   // 10. Pages, shown whole.
   for (const auto& [layer, blocks] : pageTags) {
     messages->Select(layer);
@@ -305,7 +306,8 @@ void CCorvane::RestoreSlot(CSerializer& s) {
   // 11. Layers: every layer exists before any is changed or moved into
   // another, whatever order the paths sort in.
   for (auto& [path, blocks] : layers)
-    std::erase_if(blocks, [&](const CScriptBlock& block) { return !IsReplayable(EReplayRecord::kLayer, block, isTag, charset); });
+    std::erase_if(blocks,
+                  [&](const CScriptBlock& block) { return !IsReplayable(EReplayRecord::kLayer, block, tags, charset); });
   std::erase_if(layers, [](const auto& entry) { return entry.second.empty(); });
   auto creates = [](const CScriptBlock& block) {
     return block.name == "lyc" || (block.name == "anime" && block.Get("mode") == "init");
@@ -327,12 +329,12 @@ void CCorvane::RestoreSlot(CSerializer& s) {
     }
   }
   // 13, 14. Music, then the looping effects.
-  if (records.hasMusic && IsReplayable(EReplayRecord::kMusic, records.musicTag, isTag, charset))
+  if (records.hasMusic && IsReplayable(EReplayRecord::kMusic, records.musicTag, tags, charset))
     ReplayBlock(records.musicTag);
   else
     records.hasMusic = false;
   std::erase_if(records.otherTags,
-                [&](const auto& entry) { return !IsReplayable(EReplayRecord::kOther, entry.second, isTag, charset); });
+                [&](const auto& entry) { return !IsReplayable(EReplayRecord::kOther, entry.second, tags, charset); });
   for (const auto& [id, block] : records.otherTags) ReplayBlock(block);
   sound->Records() = records;
 

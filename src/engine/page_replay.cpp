@@ -8,13 +8,11 @@
 namespace corvane {
 
 void ReplayPageTags(CCorvane& engine, const std::vector<CScriptBlock>& tags, std::vector<CScriptBlock>* kept) {
-  const CTagTable& table = engine.Tags();
-  const IsTagName isTag = [&table](const std::string& name) { return table.Has(name); };
   // A page that no longer fits (other fonts now, a resized layer) would
   // queue a new page on the caret: the script's queue stays as it was.
   const std::deque<CScriptBlock> queued = engine.Caret().pending;
   for (const CScriptBlock& block : tags) {
-    if (!IsReplayable(EReplayRecord::kPage, block, isTag, engine.Charset())) continue;
+    if (!IsReplayable(EReplayRecord::kPage, block, engine.Tags(), engine.Charset())) continue;
     if (kept) kept->push_back(block);
     engine.ReplayBlock(block);
   }

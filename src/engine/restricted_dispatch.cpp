@@ -52,24 +52,24 @@ bool NamesOutsidePath(const CScriptBlock& block, int charset) {
 
 namespace {
 
-bool AllowedName(const std::string& name, const IsTagName& isTag) {
-  return name.empty() || !isTag(name) || IsAllowedFromSave(name);
+bool AllowedName(const std::string& name, const CTagTable& tags) {
+  return name.empty() || !tags.Has(name) || IsAllowedFromSave(name);
 }
 
 }  // namespace
 
-bool MayFireFromSave(const CScriptBlock& block, const IsTagName& isTag, int charset) {
-  return AllowedName(block.Get("handler"), isTag) && !NamesOutsidePath(block, charset);
+bool MayFireFromSave(const CScriptBlock& block, const CTagTable& tags, int charset) {
+  return AllowedName(block.Get("handler"), tags) && !NamesOutsidePath(block, charset);
 }
 
-bool MayRunFromSave(const CScriptBlock& block, const IsTagName& isTag, int charset) {
+bool MayRunFromSave(const CScriptBlock& block, const CTagTable& tags, int charset) {
   // A block that carries a handler hands its "handler" tag the same
   // parameters when its event comes.
-  return AllowedName(block.name, isTag) && MayFireFromSave(block, isTag, charset);
+  return AllowedName(block.name, tags) && MayFireFromSave(block, tags, charset);
 }
 
-bool IsReplayable(EReplayRecord record, const CScriptBlock& block, const IsTagName& isTag, int charset) {
-  if (!MayRunFromSave(block, isTag, charset)) return false;
+bool IsReplayable(EReplayRecord record, const CScriptBlock& block, const CTagTable& tags, int charset) {
+  if (!MayRunFromSave(block, tags, charset)) return false;
   switch (record) {
     case EReplayRecord::kLayer: return In(kLayerTags, block.name);
     case EReplayRecord::kMusic: return In(kMusicTags, block.name);

@@ -6,9 +6,9 @@
 // from text (tag), load or write saves, touch files, call native or Lua
 // code, or reach the network, and no file it names may lie outside the
 // game.
-#include <functional>
 #include <string>
 
+#include "engine/tag_table.h"
 #include "script/script_block.h"
 
 namespace corvane {
@@ -27,17 +27,15 @@ bool IsAllowedFromSave(const std::string& tag);
 // A file parameter of the block names a place outside the game folder
 // (absolute, a drive, a ".." component).
 bool NamesOutsidePath(const CScriptBlock& block, int charset);
-// Tells a registered tag from a macro name.
-using IsTagName = std::function<bool(const std::string& name)>;
 // A block from a save may run: it and the tag its "handler" parameter
 // hands on are allowed tags or macros (calls into the game's own macro
 // files), and every file it names lies inside the game.
-bool MayRunFromSave(const CScriptBlock& block, const IsTagName& isTag, int charset);
+bool MayRunFromSave(const CScriptBlock& block, const CTagTable& tags, int charset);
 // A handler block from a save may fire: it goes to a place inside the game
 // and the tag its "handler" parameter names is allowed (its own name is the
 // tag that set it, which does not run again).
-bool MayFireFromSave(const CScriptBlock& block, const IsTagName& isTag, int charset);
+bool MayFireFromSave(const CScriptBlock& block, const CTagTable& tags, int charset);
 // The block is one the record keeps and may run from a save.
-bool IsReplayable(EReplayRecord record, const CScriptBlock& block, const IsTagName& isTag, int charset);
+bool IsReplayable(EReplayRecord record, const CScriptBlock& block, const CTagTable& tags, int charset);
 
 }  // namespace corvane

@@ -23,10 +23,18 @@ bool ParseSaveHeader(const std::string& bytes, char& kind, int32_t& version) {
 
 std::string CSaveFiles::FolderPath() const { return folder.empty() ? GameDataFolder() : folder; }
 
+namespace {
+
+// Save names come from scripts and from handlers a save restored: they name
+// files in the save folder and nowhere else.
+bool StaysInSaveFolder(const std::string& name) {
+  return StaysInsideGameData(name) && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
 bool CSaveFiles::PathOf(const std::string& name, std::string& path) const {
-  // Save names come from scripts and from handlers a save restored: they
-  // name files in the save folder and nowhere else.
-  if (!StaysInsideGameData(name) || name.find('\0') != std::string::npos) return false;
+  if (!StaysInSaveFolder(name)) return false;
   path = NativePathForWriting(FolderPath(), name);
   return true;
 }
@@ -72,8 +80,7 @@ bool CSaveFiles::ReadSaveFile(const std::string& name, std::string& bytes, char&
   SweepFolder();
   CFile file;
   std::string path;
-  if (!StaysInsideGameData(name) || name.find('\0') != std::string::npos) return true;
-  if (ResolveExistingPath(FolderPath(), name, path)) return true;
+  if (!StaysInSaveFolder(name) || ResolveExistingPath(FolderPath(), name, path)) return true;
   if (file.Open(path)) return true;
   bool failed = file.ReadAll(bytes);
   file.Close();
