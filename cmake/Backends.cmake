@@ -74,3 +74,38 @@ function(corvane_attach_backends_to_tests)
   endforeach()
 endfunction()
 cmake_language(DEFER CALL corvane_attach_backends_to_tests)
+
+# Debugging aids: the debug server's loopback sockets, the process channel's
+# shared memory and semaphores, and the native libraries of callnative.
+# Like the OS backend it sees only headers and links nothing of the
+# engine; corvane_debugging links it.
+corvane_backend(debugging_posix debugging/posix)
+target_include_directories(corvane_backend_debugging_posix PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(corvane_backend_debugging_posix PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
+target_link_libraries(corvane_debugging PUBLIC corvane_backend_debugging_posix)
+# corvane-log, the tool on the other end of the process channel.
+add_executable(corvane-log ${CMAKE_SOURCE_DIR}/src/tools/log_main.cpp)
+target_link_libraries(corvane-log PRIVATE corvane_library)
+target_compile_options(corvane-log PRIVATE ${CORVANE_WARNINGS})
+# The debugger page, one HTML file built into the program.
+file(READ ${CMAKE_SOURCE_DIR}/data/debugger/debugger.html CORVANE_DEBUGGER_PAGE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/debugger/debugger.html)
+configure_file(${CMAKE_SOURCE_DIR}/src/engine/debugger_page_text.cpp.in
+  ${CMAKE_BINARY_DIR}/generated/debugger_page_text.cpp @ONLY)
+target_sources(corvane_engine PRIVATE ${CMAKE_BINARY_DIR}/generated/debugger_page_text.cpp)
+# The tests start corvane-log and load native libraries of their own into
+# games (callnative).
+function(corvane_attach_debugging_to_tests)
+  if(NOT TARGET corvane_tests)
+    return()
+  endif()
+  add_library(corvane_native_fixture MODULE ${CMAKE_SOURCE_DIR}/tests/fixtures/native/native_fixture.c)
+  add_library(corvane_native_fixture_nodelete MODULE ${CMAKE_SOURCE_DIR}/tests/fixtures/native/native_fixture.c)
+  target_compile_definitions(corvane_native_fixture_nodelete PRIVATE CORVANE_FIXTURE_WITHOUT_DELETE=1)
+  add_dependencies(corvane_tests corvane-log corvane_native_fixture corvane_native_fixture_nodelete)
+  target_compile_definitions(corvane_tests PRIVATE
+    CORVANE_LOG_TOOL="$<TARGET_FILE:corvane-log>"
+    CORVANE_NATIVE_FIXTURE="$<TARGET_FILE:corvane_native_fixture>"
+    CORVANE_NATIVE_FIXTURE_NODELETE="$<TARGET_FILE:corvane_native_fixture_nodelete>")
+endfunction()
+cmake_language(DEFER CALL corvane_attach_debugging_to_tests)

@@ -22,6 +22,8 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   python3
+  # the debugging aids' tests: HTTP clients and the browser for the debugger page
+  curl nodejs chromium
 )
 
 missing=()

@@ -8,7 +8,10 @@
 #include "base/file.h"
 #include "base/parse_int.h"
 #include "render/renderer_setup.h"
+#include "debugging/process_communication.h"
+#include "debugging/server_socket.h"
 #include "engine/backlog_voice_links.h"
+#include "engine/debug_actor.h"
 #include "engine/engine_messages.h"
 #include "engine/sound_wait_source.h"
 #include "engine/picture_look_ahead.h"
@@ -85,6 +88,16 @@ CCorvane::CCorvane(std::shared_ptr<CFileFactory> files, std::shared_ptr<IClock> 
 bool CCorvane::InitGraphics(const CGraphicsSetup& setup) { return graphics->Init(setup, files); }
 
 CCorvane::~CCorvane() {
+  if (debugChannel) {
+    // The last lines and the goodbye, with its terminating zero.
+    if (logger.Mode() == 2) {
+      std::string text = logger.TakeChannelText();
+      if (!text.empty()) debugChannel->Send(std::string_view(text.c_str(), text.size() + 1));
+    }
+    debugChannel->Send(std::string_view("EXIT", 5));
+    debugChannel->Drain(kDebugChannelGoodbyeMs);
+  }
+  DropDebugServer();
   // The sound-finish handlers and the voice links refer to this engine.
   waitSources.sound = std::make_shared<CNoSound>();
   sound.reset();
@@ -138,6 +151,7 @@ bool CCorvane::Reset() {
   waitSources.backlog = backlog;
   deferredLayerEvents.clear();
   sound->Reset(MakeStandardSoundLoaders(files, charset));
+  DropDebugServer();
 
   caret = CCaret(boot, 0);
   callStack.clear();
@@ -158,6 +172,12 @@ bool CCorvane::Reset() {
   // before that frame mixes them.
   ApplySoundVolumes();
   variables->SetString("s.current_message_layer", messages->CurrentLayerName());
+
+  const uint16_t port = static_cast<uint16_t>(config.GetInt("ini.DebugServer"));
+  if (port > 1023 && port < 49152) {
+    debugActors = std::make_unique<CDebugActorFactory>(*this, port);
+    debugServer = std::make_unique<CServerSocket>(debugActors.get(), port);
+  }
 
   std::string name = caret.file;
   if (LoadScript(name)) return true;
@@ -195,7 +215,7 @@ void CCorvane::Update(uint64_t now) {
   audio->Pump();
   sound->Update();
   for (const auto& report : sound->TakeFailures()) report();
-  if (logger.Mode() == 2) logger.TakeChannelText();  // the process channel comes with the debugging tools
+  ServiceDebugAids();
   ApplySoundVolumes();
   lua->CallHook(ELuaHook::kEnterFrame);
   if (PlayModeKeys()) return;
@@ -205,6 +225,38 @@ void CCorvane::Update(uint64_t now) {
   PlanDecodeAhead();
   StepLoop();
   PlanDecodeAhead();
+}
+
+void CCorvane::ServiceDebugAids() {
+  if (logger.Mode() == 2 && debugChannel) {
+    std::string text = logger.TakeChannelText();
+    if (!text.empty()) debugChannel->Send(std::string_view(text.c_str(), text.size() + 1));
+    debugChannel->Update();
+  }
+  if (debugServer) {
+    servingDebug = true;
+    debugServer->Update();
+    servingDebug = false;
+    retiredDebugServer.reset();
+    retiredDebugActors.reset();
+  }
+}
+
+void CCorvane::DropDebugServer() {
+  // Only the server being updated must wait; one made by the same reset
+  // is not answering anything yet.
+  if (servingDebug && debugServer && !retiredDebugServer) {
+    retiredDebugServer = std::move(debugServer);
+    retiredDebugActors = std::move(debugActors);
+  }
+  debugServer.reset();
+  debugActors.reset();
+}
+
+void CCorvane::OpenDebugChannel() {
+  if (debugChannel) return;
+  debugChannel = std::make_unique<CProcessCommunication>(kDebugChannelName, 0);
+  debugChannel->SetCharset(charset);
 }
 
 void CCorvane::PlanDecodeAhead() {

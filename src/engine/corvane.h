@@ -37,6 +37,9 @@ class CFileFactory;
 class IClock;
 class CLua;
 class CEngineLuaHost;
+class CServerSocket;
+class CDebugActorFactory;
+class CProcessCommunication;
 
 class CCorvane {
  public:
@@ -135,6 +138,23 @@ class CCorvane {
   void Log(int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
   CLogger& Logger() { return logger; }
 
+  // ---- debugging aids ----
+  // The name of the process channel the engine opens.
+  static constexpr const char* kDebugChannelName = "Corvane_Debug";
+  // How long the end of the program waits for a debugging tool to take the
+  // last log text and the goodbye.
+  static constexpr int kDebugChannelGoodbyeMs = 1000;
+  // The debug server of this reset; null when DEBUG_SERVER names no port
+  // it may use.
+  CServerSocket* DebugServer() const { return debugServer.get(); }
+  // Opens the process channel as the opening side unless the engine has
+  // one already (ready or not: a tool started later is not noticed).
+  void OpenDebugChannel();
+  CProcessCommunication* DebugChannel() const { return debugChannel.get(); }
+  // Empties the script cache and loads again the files of the call stack
+  // and of the current position, then says so in a message box.
+  void DebugReload();
+
   // ---- state the tags work on ----
   CCaret& Caret() { return caret; }
   std::deque<CCaret>& CallStack() { return callStack; }
@@ -214,7 +234,12 @@ class CCorvane {
   ECheck MenuCommand();
   ECheck HideCommand();
   ECheck BacklogCommand();
-  void DebugReload();
+  // Sends the log text over the process channel and polls the channel
+  // and the debug server.
+  void ServiceDebugAids();
+  // Drops the debug server; while it is answering (a reset run from Lua it
+  // was sent), only once its update has returned.
+  void DropDebugServer();
   ECheck ClickWaitCheck();
   ECheck WaitConditions();
   ECheck StateCheck();
@@ -288,6 +313,14 @@ class CCorvane {
   bool updating = false;
   bool restoredThisUpdate = false;
   bool restoring = false;
+
+  // The server after the factory whose actors it holds: it goes first.
+  std::unique_ptr<CDebugActorFactory> debugActors;
+  std::unique_ptr<CServerSocket> debugServer;
+  std::unique_ptr<CDebugActorFactory> retiredDebugActors;
+  std::unique_ptr<CServerSocket> retiredDebugServer;
+  bool servingDebug = false;
+  std::unique_ptr<CProcessCommunication> debugChannel;
 
   // Blocks after the caret that decoding ahead looks at: a few scenes.
   static constexpr size_t kLookAheadBlocks = 300;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/charset.h"
+#include "debugging/debugging_messages.h"
 
 namespace corvane {
 
@@ -36,7 +37,18 @@ void CLogger::WriteV(int32_t lineLevel, int indent, const char* format, va_list 
   line.push_back('\n');
 
   if (sink) sink(line);
-  if (mode == 2) channelText += line;
+  if (mode == 2) {
+    channelText += line;
+    if (channelText.size() > kMaxChannelText) {
+      // Down to three quarters at once, whole lines, so that a full buffer
+      // does not move megabytes for every further line.
+      size_t cut = channelText.size() - kMaxChannelText * 3 / 4;
+      size_t lineEnd = channelText.find('\n', cut - 1);
+      cut = lineEnd == std::string::npos ? channelText.size() : lineEnd + 1;
+      droppedChannelText += cut;
+      channelText.erase(0, cut);
+    }
+  }
   if ((mode == 1 && console) || file) {
     std::string utf8 = GameTextToUtf8(line, charset);
     if (mode == 1 && console) {
@@ -52,7 +64,18 @@ void CLogger::WriteV(int32_t lineLevel, int indent, const char* format, va_list 
 
 std::string CLogger::TakeChannelText() {
   std::string out;
-  out.swap(channelText);
+  if (droppedChannelText != 0) {
+    char notice[256];
+    std::snprintf(notice, sizeof notice, kLogTextDropped, droppedChannelText);
+    if (charset == kCharsetUtf8 || Utf8ToCp932(notice, out)) out = notice;
+    droppedChannelText = 0;
+  }
+  if (out.empty()) {
+    out.swap(channelText);
+  } else {
+    out += channelText;
+    std::string().swap(channelText);
+  }
   return out;
 }
 

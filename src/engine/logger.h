@@ -39,7 +39,11 @@ class CLogger {
   void WriteV(int32_t lineLevel, int indent, const char* format, va_list args);
 
   // Text collected for the process channel in mode 2, taken once per frame.
+  // Text nobody takes (mode 2 before a channel was opened) is kept up to
+  // kMaxChannelText bytes, the oldest lines dropped; the text taken then
+  // begins with one line saying how much was dropped.
   std::string TakeChannelText();
+  static constexpr size_t kMaxChannelText = 4u << 20;
 
  private:
   int32_t mode = 0;
@@ -49,6 +53,7 @@ class CLogger {
   std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &fclose};
   std::function<void(const std::string&)> sink;
   std::string channelText;
+  size_t droppedChannelText = 0;
 };
 
 }  // namespace corvane

@@ -12,8 +12,7 @@ namespace {
 
 const char* const kTagsToCome[] = {
     // saves, Lua, network, debugging, widgets
-    "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
-    "debugreload", "callnative", "ime", "dialog", "slider", "uidel",
+    "unison", "httpget", "httppost", "openbrowser", "ime", "dialog", "slider", "uidel",
 };
 
 // Accepted and ignored on every platform we run on.

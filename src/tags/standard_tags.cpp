@@ -21,6 +21,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterSoundTags(table);
   RegisterSaveTags(table);
   RegisterVideoTags(table);
+  RegisterDebugTags(table);
   RegisterPlaceholderTags(table);
 }
 

@@ -27,6 +27,7 @@ void RegisterLuaTags(CTagTable& table);
 void RegisterSoundTags(CTagTable& table);
 void RegisterSaveTags(CTagTable& table);
 void RegisterVideoTags(CTagTable& table);
+void RegisterDebugTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 
