@@ -44,8 +44,9 @@ bool ParseContentLength(std::string_view text, uint64_t& out) {
   uint64_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return true;
-    if (value > (UINT64_MAX - 9) / 10) return true;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return true;
+    value = value * 10 + digit;
   }
   out = value;
   return false;

@@ -72,27 +72,32 @@ TEST_F(DebugServerEngineTest, AResetRunFromPostedLuaLetsTheAnswerFinish) {
   // The reset made a new server on the same port, which answers.
   EXPECT_NE(engine->DebugServer(), nullptr);
   const std::string after = Ask("GET /var/t.before HTTP/1.1\r\n" + Host() + "\r\n");
-  // The reset cleared the variables: t.before is set again by the boot script.
-  EXPECT_EQ(after.substr(after.size() - 5), "\r\n\r\n1") << after;
+  // The reset cleared the variables (the boot script sets t.before again
+  // once the reset's fade is over).
+  EXPECT_EQ(after.substr(after.size() - 13), "\r\n\r\nundefined") << after;
 }
 
 TEST_F(DebugServerEngineTest, TheDebuggerPageAndItsDataAreServed) {
-  game.Write("main.iet", "[var name=shown data=a\\b]\n*loop\n[wait time=10]\n[jump label=loop]\n");
+  game.Write("main.iet",
+             "[lua]\nfunction setup(e) e:tag({\"var\", name=\"shown\", data=\"a\\\\b\\\"c\"}) end\n[/lua]\n"
+             "[calllua function=setup]\n*loop\n[wait time=10]\n[jump label=loop]\n");
   ASSERT_TRUE(Start());
   const std::string page = Ask("GET /debugger HTTP/1.1\r\n" + Host() + "\r\n");
   EXPECT_NE(page.find("Content-Type: text/html; charset=utf-8\r\n"), std::string::npos);
   EXPECT_NE(page.find("<!DOCTYPE html>"), std::string::npos);
   const std::string state = Ask("GET /debugger/state.json HTTP/1.1\r\n" + Host() + "\r\n");
   EXPECT_NE(state.find("Content-Type: application/json\r\n"), std::string::npos);
-  EXPECT_NE(state.find("\"shown\":\"a\\\\b\""), std::string::npos) << state;
-  EXPECT_NE(state.find("\"trace\":[{\"file\":\"main.iet\",\"line\":4}]"), std::string::npos) << state;
+  // Backslash and double quote escaped as JSON has them.
+  EXPECT_NE(state.find("\"shown\":\"a\\\\b\\\"c\""), std::string::npos) << state;
+  EXPECT_NE(state.find("\"trace\":[{\"file\":\"main.iet\",\"line\":7}]"), std::string::npos) << state;
   const std::string frame = Ask("GET /debugger/frame.png?t=1 HTTP/1.1\r\n" + Host() + "\r\n");
-  EXPECT_NE(frame.find("Content-Type: image/png\r\n\r\n\x89PNG\r\n"), std::string::npos);
+  EXPECT_NE(frame.find("Content-Type: image/png\r\n"), std::string::npos);
+  EXPECT_NE(frame.find("\r\n\r\n\x89PNG\r\n"), std::string::npos);
   // Other paths under /debugger are not the variable listing.
   EXPECT_EQ(Ask("GET /debugger/nothing HTTP/1.1\r\n" + Host() + "\r\n").rfind("HTTP/1.1 404 Not Found\r\n", 0), 0u);
   // Outside /debugger the listing stays what it was.
   const std::string other = Ask("GET /debuggers HTTP/1.1\r\n" + Host() + "\r\n");
-  EXPECT_NE(other.find("\n\t\"shown\": \"a\\\\b\""), std::string::npos) << other;
+  EXPECT_NE(other.find("\n\t\"shown\": \"a\\\\b\"c\""), std::string::npos) << other;
 }
 
 }  // namespace

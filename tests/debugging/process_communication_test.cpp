@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,9 @@ TEST(ProcessCommunicationTest, AMessageIsAnsweredBeforeTheNextIsWritten) {
   // answer has just come.
   for (int frame = 0; frame < 8; ++frame) {
     tool.Update();
-    if (frame == 1) EXPECT_FALSE(game.Send(Message("four\n")));
+    if (frame == 1) {
+      EXPECT_FALSE(game.Send(Message("four\n")));
+    }
     game.Update();
   }
   EXPECT_EQ(tool.received, (std::vector<std::string>{Message("one\n"), Message("two\n"), Message("three\n"),

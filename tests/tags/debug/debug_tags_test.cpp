@@ -27,12 +27,12 @@ TEST_F(DebugTagsTest, DebugSetsModeAndLevelAndDebugprintLogsAtItsLevel) {
 }
 
 TEST_F(DebugTagsTest, DebugreloadRunsTheEditedScriptFromWhereItStood) {
-  game.Write("main.iet", "[wait time=50]\n[debugreload]\n[var name=result data=old]\n");
+  game.Write("main.iet", "[wait time=1000]\n[debugreload]\n[var name=result data=old]\n");
   ASSERT_TRUE(Start());
   for (int i = 0; i < 5; ++i) Frame();
   ASSERT_EQ(engine->State(), kStateWaiting);
   // Edited between frames, while the script waits.
-  game.Write("main.iet", "[wait time=50]\n[debugreload]\n[var name=result data=new]\n");
+  game.Write("main.iet", "[wait time=1000]\n[debugreload]\n[var name=result data=new]\n");
   Run();
   EXPECT_EQ(Var("result"), "new");
 }
