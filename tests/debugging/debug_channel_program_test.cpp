@@ -105,12 +105,14 @@ TEST(DebugChannelProgramTest, CorvaneLogPrintsTheGamesLogAndEndsWithIt) {
   pid_t game = StartProgram({CORVANE_BINARY, "-headless", "-game", folder / "late"});
   ASSERT_NE(game, 0);
   const std::string url = "http://127.0.0.1:" + std::to_string(port);
+  // Any answer comes from a frame after the first, whose blocks opened the
+  // channel.
   std::string answer;
-  for (int i = 0; i < 1000 && answer != "undefined"; ++i) {
+  for (int i = 0; i < 1000 && answer.empty(); ++i) {
     answer = Output("curl -s " + url + "/var/t.quit");
-    if (answer != "undefined") usleep(10000);
+    if (answer.empty()) usleep(10000);
   }
-  ASSERT_EQ(answer, "undefined");
+  ASSERT_FALSE(answer.empty());
   tool = StartProgram({CORVANE_LOG_TOOL}, {}, folder / "late.txt");
   ASSERT_TRUE(WaitForNewChannel(0));
   Output("curl -s --data-binary 'function q(e) e:tag({\"var\", name=\"t.quit\", data=\"1\"}) end' " + url +
