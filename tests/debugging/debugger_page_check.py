@@ -200,7 +200,7 @@ try:
 
     # Hovering the row of a layer outlines it where it is on the frame.
     box_row = 'document.querySelector("#layers tr[data-name=\\"group.box\\"]")'
-    check(page.wait_for(box_row), "the layer group.box is listed")
+    check(page.wait_for(box_row + " !== null"), "the layer group.box is listed")
     rect = page.evaluate('(() => { const r = %s.getBoundingClientRect();'
                          ' return [r.left + r.width / 2, r.top + r.height / 2]; })()' % box_row)
     page.call("Input.dispatchMouseEvent", type="mouseMoved", x=rect[0], y=rect[1])

@@ -53,7 +53,8 @@ TEST(DebuggerPageTest, ShowsAndChangesTheRunningGame) {
   WriteTestPicture(game, "box.png", 40, 30, kPixelFormatRgb, 3);
   game.Write("main.iet",
              "[var name=shown data=visible]\n"
-             "[lyc id=group.box file=box left=10 top=6]\n"
+             "[lyc id=group.box file=box]\n"
+             "[lyprop id=group.box left=10 top=6]\n"
              "[lyprop id=group left=5 top=4]\n"
              "[flip]\n"
              "*loop\n"
