@@ -10,17 +10,9 @@
 namespace corvane {
 namespace {
 
-// "file(line): " and a line feed for one position. A position past the
-// last block of its file (a file that has run to its end) shows the line
-// of that last block; a file not loaded shows line 0.
+// "file(line): " and a line feed for one position.
 std::string PositionLine(CCorvane& engine, const CCaret& position) {
-  int32_t line = 0;
-  if (const CScriptFile* file = engine.Scripts().Find(position.file); file && !file->blocks.empty()) {
-    size_t index = position.index < 0 ? 0 : static_cast<size_t>(position.index);
-    if (index >= file->blocks.size()) index = file->blocks.size() - 1;
-    line = file->blocks[index].line;
-  }
-  return position.file + "(" + std::to_string(line) + "): \n";
+  return position.file + "(" + std::to_string(PositionLineNumber(engine, position)) + "): \n";
 }
 
 }  // namespace

@@ -13,15 +13,9 @@ namespace corvane {
 namespace {
 
 void AppendPosition(CCorvane& engine, const CCaret& position, std::string& out) {
-  int32_t line = 0;
-  if (const CScriptFile* file = engine.Scripts().Find(position.file); file && !file->blocks.empty()) {
-    size_t index = position.index < 0 ? 0 : static_cast<size_t>(position.index);
-    if (index >= file->blocks.size()) index = file->blocks.size() - 1;
-    line = file->blocks[index].line;
-  }
   if (out.back() != '[') out += ",";
   out += "{\"file\":" + JsonString(GameTextToUtf8(position.file, engine.Charset())) +
-         ",\"line\":" + std::to_string(line) + "}";
+         ",\"line\":" + std::to_string(PositionLineNumber(engine, position)) + "}";
 }
 
 // Every node below node in drawing order, with its place on the screen.
@@ -42,6 +36,14 @@ void AppendLayers(CCorvane& engine, const CProgressiveDisplayObjectSet& node, co
 }
 
 }  // namespace
+
+int32_t PositionLineNumber(CCorvane& engine, const CCaret& position) {
+  const CScriptFile* file = engine.Scripts().Find(position.file);
+  if (!file || file->blocks.empty()) return 0;
+  size_t index = position.index < 0 ? 0 : static_cast<size_t>(position.index);
+  if (index >= file->blocks.size()) index = file->blocks.size() - 1;
+  return file->blocks[index].line;
+}
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
