@@ -22,6 +22,9 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   python3
+  # network tests and the download benchmark: a local web server, the
+  # test CA's tools and the client the benchmark compares with
+  nginx-light openssl curl
 )
 
 missing=()

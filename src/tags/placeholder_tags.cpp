@@ -11,8 +11,8 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // saves, Lua, network, debugging, widgets
-    "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
+    // debugging, widgets
+    "debug", "debugprint",
     "debugreload", "callnative", "ime", "dialog", "slider", "uidel",
 };
 

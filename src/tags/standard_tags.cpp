@@ -21,6 +21,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterSoundTags(table);
   RegisterSaveTags(table);
   RegisterVideoTags(table);
+  RegisterNetTags(table);
   RegisterPlaceholderTags(table);
 }
 

@@ -27,6 +27,8 @@ void RegisterLuaTags(CTagTable& table);
 void RegisterSoundTags(CTagTable& table);
 void RegisterSaveTags(CTagTable& table);
 void RegisterVideoTags(CTagTable& table);
+// httpget, httppost, openbrowser, unison.
+void RegisterNetTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 
