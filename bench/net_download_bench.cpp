@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "net/net_test_support.h"
-#include "net/nginx_server.h"
+#include "../tests/net/net_test_support.h"
+#include "../tests/net/nginx_server.h"
 
 extern char** environ;
 

@@ -1,6 +1,7 @@
 #include "net/http_socket.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "base/os_calls.h"
@@ -166,7 +167,6 @@ void CHttpSocket::DiscardDownload() {
 }
 
 bool CHttpSocket::StoreBody(const char* data, size_t size) {
-  if (ignoringBody) return false;
   bodyBytes += size;
   if (downloadPath.empty()) {
     if (body.size() + size > maxBodyInMemory) return true;
@@ -277,17 +277,18 @@ CHttpSocket::EProgress CHttpSocket::Pump() {
             return Fail(kHttpSend, socket->SystemError(), EPhase::kSending, socket->FailureText());
           sent += n;
         }
-        ignoringBody = false;
         parser = std::make_unique<CHttpResponseParser>(
             [this](const char* data, size_t size) { return StoreBody(data, size); });
         step = EStep::kReceiving;
         break;
       }
       case EStep::kReceiving: {
-        size_t budget = kReceiveBudget;
-        while (budget > 0) {
+        const auto pumpStart = std::chrono::steady_clock::now();
+        for (;;) {
+          if (std::chrono::steady_clock::now() - pumpStart > std::chrono::microseconds(kReceiveBudgetMicroseconds))
+            return EProgress::kRunning;
           size_t n = 0;
-          const ESocketResult result = socket->Receive(buffer.data(), std::min(buffer.size(), budget), n);
+          const ESocketResult result = socket->Receive(buffer.data(), buffer.size(), n);
           if (result == ESocketResult::kPending) return EProgress::kRunning;
           if (result == ESocketResult::kFailed)
             return Fail(kHttpReceive, socket->SystemError(), EPhase::kReceiving, socket->FailureText());
@@ -295,25 +296,21 @@ CHttpSocket::EProgress CHttpSocket::Pump() {
           if (result == ESocketResult::kClosed) {
             if (parser->PeerClosed()) return Fail(parser->Error(), 0, EPhase::kReceiving, "the peer closed early");
           } else {
-            budget -= n;
-            // A redirect's head is taken before its body is stored.
+            // The head goes in a byte at a time, so that it is taken (and a
+            // redirect followed) before any byte of the body is stored.
             size_t at = 0;
-            if (!hadHead) {
-              // Feed byte runs until the head is complete, so the body of a
-              // redirect is never stored as ours.
-              while (at < n && !parser->HeadComplete() && !parser->Failed()) {
-                const size_t chunk = std::min<size_t>(n - at, 1);
-                ignoringBody = true;
-                parser->Feed(buffer.data() + at, chunk);
-                at += chunk;
-              }
-              ignoringBody = false;
-            }
+            if (!hadHead)
+              for (; at < n && !parser->HeadComplete() && !parser->Failed(); ++at) parser->Feed(buffer.data() + at, 1);
             if (parser->Failed()) return Fail(parser->Error(), 0, EPhase::kReceiving, "malformed response");
             if (!hadHead && parser->HeadComplete()) {
               bool restarted = false;
               if (OnHead(restarted) == EProgress::kFailed) return EProgress::kFailed;
               if (restarted) break;
+              // One allocation for a body of known length, not a copy at
+              // every doubling.
+              const int64_t length = parser->ContentLength();
+              if (downloadPath.empty() && length > 0 && static_cast<uint64_t>(length) <= maxBodyInMemory)
+                body.reserve(static_cast<size_t>(length));
             }
             if (at < n && parser->Feed(buffer.data() + at, n - at))
               return Fail(parser->Error(), 0, EPhase::kReceiving, "malformed or too large response");
@@ -321,8 +318,7 @@ CHttpSocket::EProgress CHttpSocket::Pump() {
           if (parser->IsComplete()) return Finish();
           if (result == ESocketResult::kClosed) return Fail(kParsePeerClosedEarly, 0, EPhase::kReceiving);
         }
-        if (step != EStep::kReceiving) break;
-        return EProgress::kRunning;
+        break;
       }
       default:
         return EProgress::kFailed;

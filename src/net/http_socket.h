@@ -46,8 +46,8 @@ class CHttpSocket {
 
   static constexpr uint64_t kMaxBodyInMemory = 256ull * 1024 * 1024;
   static constexpr int kMaxRedirects = 5;
-  // Received bytes handled in one pump, so a fast peer cannot eat a frame.
-  static constexpr size_t kReceiveBudget = 4 * 1024 * 1024;
+  // Time one pump may spend receiving, so a fast peer cannot eat a frame.
+  static constexpr int64_t kReceiveBudgetMicroseconds = 1500;
 
   explicit CHttpSocket(CNetServices services, int charset = 0);
   ~CHttpSocket();
@@ -132,8 +132,6 @@ class CHttpSocket {
   size_t nextAddress = 0;
   std::unique_ptr<ISocket> socket;
   std::unique_ptr<CHttpResponseParser> parser;
-  // Following a redirect: the head is read, the rest of that answer is not ours.
-  bool ignoringBody = false;
   int redirects = 0;
 
   int status = 0;

@@ -16,8 +16,9 @@
 #include <fstream>
 #include <string>
 
-#include "net/peer_process.h"
-#include "support/temp_folder.h"
+// Included by the download benchmark too, hence the relative paths.
+#include "peer_process.h"
+#include "../support/temp_folder.h"
 
 namespace corvane::testing {
 
