@@ -173,6 +173,18 @@ TEST_F(NetTagsTest, CancelAbandonsTheRequestInTheNextFrame) {
   EXPECT_EQ(Var("t.fired"), "");
 }
 
+TEST_F(NetTagsTest, UnisonReportsFailuresInTheLogAndSResult) {
+  // "The service answers NG,locked: s.result becomes locked and the log
+  // shows it." A file outside the save folder is refused before any request.
+  PlayOnline("[unison file=slot.dat server=\"" + Url("/save/locked") +
+             "\" appname=a id=i pass=p]\n[var name=t.first data=$s.result]\n"
+             "[unison file=../outside.dat server=\"" + Url("/save/normal") + "\" appname=a id=i pass=p]\n");
+  EXPECT_EQ(Var("t.first"), "locked");
+  EXPECT_TRUE(Logged("[unison] locked"));
+  EXPECT_EQ(Var("s.result"), "指定されたファイルが開けません");
+  EXPECT_TRUE(Logged("[unison] 指定されたファイルが開けません"));
+}
+
 TEST_F(NetTagsTest, OpenBrowserSpawnsXdgOpenWithTheUrlAsOneArgument) {
   CTempFolder bin;
   const std::string record = bin.Path() + "/args.txt";

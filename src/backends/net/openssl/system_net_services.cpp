@@ -8,15 +8,17 @@
 
 namespace corvane {
 
-CSystemSocketFactory::CSystemSocketFactory(const std::string& extraCaFile)
-    : tls(std::make_shared<CTlsContext>(extraCaFile)) {
+CSystemSocketFactory::CSystemSocketFactory(std::string extraCaFile) : extraCaFile(std::move(extraCaFile)) {
   // OpenSSL writes to the socket with write(), which raises SIGPIPE when
   // the peer has gone; the failure is handled as a return value instead.
   ::signal(SIGPIPE, SIG_IGN);
 }
 
 std::unique_ptr<ISocket> CSystemSocketFactory::Create(bool useTls, const std::string& host) {
-  if (useTls) return std::make_unique<CTlsSocket>(tls, host);
+  if (useTls) {
+    if (!tls) tls = std::make_shared<CTlsContext>(extraCaFile);
+    return std::make_unique<CTlsSocket>(tls, host);
+  }
   return std::make_unique<CPosixSocket>();
 }
 

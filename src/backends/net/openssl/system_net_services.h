@@ -10,13 +10,16 @@ namespace corvane {
 
 class CTlsContext;
 
-// Plain sockets, or TLS ones sharing one context.
+// Plain sockets, or TLS ones sharing one context. The context (and the
+// trust store it reads) is made for the first TLS socket, so games that
+// never use HTTPS do not pay for it at start-up.
 class CSystemSocketFactory : public ISocketFactory {
  public:
-  explicit CSystemSocketFactory(const std::string& extraCaFile);
+  explicit CSystemSocketFactory(std::string extraCaFile);
   std::unique_ptr<ISocket> Create(bool tls, const std::string& host) override;
 
  private:
+  std::string extraCaFile;
   std::shared_ptr<CTlsContext> tls;
 };
 
