@@ -109,3 +109,10 @@ function(corvane_attach_debugging_to_tests)
     CORVANE_NATIVE_FIXTURE_NODELETE="$<TARGET_FILE:corvane_native_fixture_nodelete>")
 endfunction()
 cmake_language(DEFER CALL corvane_attach_debugging_to_tests)
+
+# Networking: POSIX sockets and getaddrinfo on worker threads (net/posix),
+# TLS through OpenSSL and the factory of both (net/openssl).
+pkg_check_modules(CORVANE_OPENSSL REQUIRED IMPORTED_TARGET openssl)
+corvane_backend(net_posix net/posix corvane_library)
+corvane_backend(net_openssl net/openssl corvane_library corvane_backend_net_posix PkgConfig::CORVANE_OPENSSL)
+target_link_libraries(corvane_backends PUBLIC corvane_backend_net_openssl)

@@ -24,6 +24,9 @@ packages=(
   python3
   # the debugging aids' tests: HTTP clients and the browser for the debugger page
   curl nodejs chromium
+  # network tests and the download benchmark: a local web server and the
+  # test CA's tools
+  nginx-light openssl
 )
 
 missing=()

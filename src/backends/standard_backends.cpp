@@ -1,5 +1,8 @@
 #include "backends/standard_backends.h"
 
+#include <cstdlib>
+
+#include "backends/net/openssl/system_net_services.h"
 #include "backends/window/headless/headless_platform.h"
 
 #ifdef CORVANE_HAVE_SDL_BACKEND
@@ -34,6 +37,11 @@ void RegisterStandardVideoDecoders(CVideoDecoderRegistry& decoders) {
 #else
   (void)decoders;
 #endif
+}
+
+void InstallStandardNetServices() {
+  const char* extraCa = std::getenv("CORVANE_TEST_CA_FILE");
+  DefaultNetServices() = MakeSystemNetServices(extraCa ? extraCa : "");
 }
 
 }  // namespace corvane

@@ -13,5 +13,9 @@ void RegisterStandardAudioOutputs(CAudioOutputRegistry& outputs);
 // Puts every full-screen movie decoder this build has into the registry
 // ("null" is always there; "gstreamer" when built with GStreamer).
 void RegisterStandardVideoDecoders(CVideoDecoderRegistry& decoders);
+// Installs the system's sockets, TLS and name lookup for the HTTP tags. The
+// environment variable CORVANE_TEST_CA_FILE adds a PEM file of trusted
+// roots to the system's: the tests' own CA, never a way round the check.
+void InstallStandardNetServices();
 
 }  // namespace corvane

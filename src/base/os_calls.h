@@ -63,6 +63,11 @@ int64_t CurrentProcessId();
 // Whether a process with that id is running (another user's counts).
 bool ProcessExists(int64_t pid);
 
+// Hands a URL to the desktop's opener ("xdg-open", found on PATH) as one
+// argument, without a shell, and does not wait for it. True on failure;
+// missing then tells that no opener is installed.
+bool OpenInBrowser(const std::string& url, bool& missing);
+
 // A monotonic clock in milliseconds from an arbitrary origin.
 uint64_t MonotonicMilliseconds();
 

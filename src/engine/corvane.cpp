@@ -141,8 +141,9 @@ bool CCorvane::Reset() {
   // The old message layers go before the tree they draw over.
   if (messages) waitSources.messages = std::make_shared<CNoMessageLayers>();
   messages.reset();
-  // A movie of the game being left stops with it.
+  // A movie of the game being left stops with it, and so does a request.
   video->Stop();
+  waitSources.http = std::make_shared<CNoHttpRequest>();
   graphics->ResetRoot();
   layerTags.clear();
   messages = std::make_shared<CMessageLayers>(*graphics, files, charset);

@@ -137,6 +137,9 @@ class CCorvane {
   // Level-1 messages begin "%s(%d): " with the current file and the line.
   void Log(int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
   CLogger& Logger() { return logger; }
+  // An engine message (UTF-8) in the game's character set, for text that
+  // reaches the script (result variables); it lives as long as the engine.
+  const char* GameText(const char* utf8) { return GameCharsetFormat(utf8); }
 
   // ---- debugging aids ----
   // The name of the process channel the engine opens.

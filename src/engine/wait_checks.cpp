@@ -259,7 +259,7 @@ CCorvane::ECheck CCorvane::StateCheck() {
       return ECheck::Stop;
     }
     case kStateHttp:
-      if (waitSources.http->IsComplete()) RestoreState();
+      if (waitSources.http->Update()) RestoreState();
       return ECheck::Stop;
     default:
       return ECheck::Stop;

@@ -83,11 +83,13 @@ class IBacklogView {
   virtual std::vector<std::string> HiddenLayers() = 0;
 };
 
-// The running HTTP request.
+// The running HTTP request or server-save exchange.
 class IHttpRequestState {
  public:
   virtual ~IHttpRequestState() = default;
-  virtual bool IsComplete() = 0;
+  // Called every frame of the HTTP state: moves the request on (and ends
+  // it). True when no request is left, so the state ends.
+  virtual bool Update() = 0;
 };
 
 // Stand-ins used until the subsystems exist: text is always shown in full,
@@ -112,7 +114,7 @@ class CNoSound : public ISoundState {
 
 class CNoHttpRequest : public IHttpRequestState {
  public:
-  bool IsComplete() override { return true; }
+  bool Update() override { return true; }
 };
 
 // The subsystems the waits watch; each slot always holds an object (the

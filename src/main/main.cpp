@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
   corvane::RegisterStandardAudioOutputs(audioOutputs);
   corvane::CVideoDecoderRegistry videoDecoders;
   corvane::RegisterStandardVideoDecoders(videoDecoders);
+  corvane::InstallStandardNetServices();
   return corvane::RunGame(arguments, platforms, audioOutputs, videoDecoders);
 }

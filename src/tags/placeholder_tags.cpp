@@ -11,8 +11,8 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // saves, Lua, network, debugging, widgets
-    "unison", "httpget", "httppost", "openbrowser", "ime", "dialog", "slider", "uidel",
+    // widgets
+    "ime", "dialog", "slider", "uidel",
 };
 
 // Accepted and ignored on every platform we run on.

@@ -22,6 +22,7 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterSaveTags(table);
   RegisterVideoTags(table);
   RegisterDebugTags(table);
+  RegisterNetTags(table);
   RegisterPlaceholderTags(table);
 }
 

@@ -28,6 +28,8 @@ void RegisterSoundTags(CTagTable& table);
 void RegisterSaveTags(CTagTable& table);
 void RegisterVideoTags(CTagTable& table);
 void RegisterDebugTags(CTagTable& table);
+// httpget, httppost, openbrowser, unison.
+void RegisterNetTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

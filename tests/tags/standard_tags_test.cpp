@@ -18,7 +18,8 @@ TEST(StandardTagsTest, PlaceholdersNameNoRealTag) {
                      RegisterInputTags, RegisterLayerTags, RegisterAnimeTags, RegisterTweenTags,
                      RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags, RegisterMessageTags,
                      RegisterLinkTags, RegisterBacklogTags, RegisterLuaTags, RegisterSoundTags,
-                     RegisterVideoTags, RegisterSaveTags, RegisterDebugTags})
+                     RegisterVideoTags, RegisterSaveTags, RegisterDebugTags,
+                     RegisterNetTags})
     group(withoutPlaceholders);
   for (const std::string& name : PlaceholderTagNames()) {
     EXPECT_FALSE(withoutPlaceholders.Has(name)) << name;
