@@ -30,9 +30,11 @@ with_display() {
 }
 
 # The normal build: optimised as released, without debug information, which
-# only slows the build down here.
+# only slows the build down here. No stage runs the benchmarks, so they are
+# not built (scripts/bench-compare.sh builds them where they are wanted).
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCORVANE_BENCH=OFF
 cmake --build build -j "$jobs"
 stage "normal build"
 with_display ctest --test-dir build --output-on-failure -j "$jobs"

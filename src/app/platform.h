@@ -37,6 +37,11 @@ class IPlatform {
   // The GPU device of the window (OpenGL for SDL); null when the platform
   // has none. The device is opened by the GPU renderer's Init.
   virtual std::unique_ptr<IGpuDevice> CreateGpuDevice(IWindow& window) = 0;
+  // Whether it is certain, before any window or GPU device is made, that
+  // every GPU device here draws on the CPU (a machine whose only OpenGL is
+  // Mesa's llvmpipe); deviceName then names it for the log. False when
+  // unsure: the device made for the window tells.
+  virtual bool GpuDrawsOnCpu(std::string& deviceName) { return false; }
 };
 
 class CPlatformRegistry : public CNamedFactories<IPlatform> {};

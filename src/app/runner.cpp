@@ -341,9 +341,17 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   request.clientWidth = settings.logicalWidth;
   request.clientHeight = settings.logicalHeight;
   request.style = ChooseWindowStyle(registry.GetBool("ini.Frameless"), registry.GetBool("ini.Resizable"));
-  const CRendererChoice rendererChoice =
+  CRendererChoice rendererChoice =
       ChooseRenderer(args, registry.GetString("ini.Renderer"), registry.GetBool("ini.ForceSoftwareRender"),
                      std::string(window->BackendName()) != kHeadlessPlatformName);
+  // Unless "gl" was named, a GL driver that draws on the CPU gives way to
+  // our own software renderer. When the system's device list already says
+  // so, the window is made without OpenGL and no context is made to ask
+  // the driver.
+  std::string softwareGlDriver;
+  if (!rendererChoice.asked && rendererChoice.order.front() == kGlRendererName &&
+      platform->GpuDrawsOnCpu(softwareGlDriver))
+    rendererChoice.order = RendererTryOrder(kSoftwareRendererName);
   const bool softwareRenderer = rendererChoice.order.front() != kGlRendererName;
   request.openGl = !softwareRenderer;
   if (mainWindow.Create(request, softwareRenderer, *messages)) {
@@ -380,9 +388,6 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   rendererParts.gpuDevice = [&] { return platform->CreateGpuDevice(*window); };
   rendererParts.presenter = platform->CreateSoftwarePresenter(*window);
   rendererParts.pointer = engine->Pointer();
-  // Unless "gl" was named, a GL driver that draws on the CPU gives way to
-  // our own software renderer.
-  std::string softwareGlDriver;
   if (!rendererChoice.asked)
     rendererParts.onSoftwareGlSkipped = [&](const std::string& driver) { softwareGlDriver = driver; };
   RegisterRenderers(*graphics.renderers, rendererChoice.order, rendererParts);

@@ -79,9 +79,13 @@ bool CJpegSession::Start(const uint8_t* data, size_t length, EJpegRole role, CJp
 bool CJpegSession::ReadAll(uint8_t* const* rows) {
   if (!created) return true;
   if (setjmp(error.jump)) return true;
+  // Asked for every row left, the library writes as many as one pass of its
+  // upsampler makes straight into them (two for 4:2:0 pictures) instead of
+  // making them in a buffer of its own and copying one row at a time.
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = rows[cinfo.output_scanline];
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return true;
+    JDIMENSION done = cinfo.output_scanline;
+    if (jpeg_read_scanlines(&cinfo, const_cast<JSAMPARRAY>(rows + done), cinfo.output_height - done) == 0)
+      return true;
   }
   jpeg_finish_decompress(&cinfo);
   return false;

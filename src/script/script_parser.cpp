@@ -8,6 +8,14 @@ namespace {
 
 bool IsAsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
+// Byte length of the character whose lead byte is at p (p < end). In the
+// two double-byte sets every lead byte takes one trail byte, which spares
+// the scanners' inner loops the general rule's call per character.
+inline size_t LeadCharLength(const char* p, const char* end, int charset) {
+  if (charset == kCharsetShiftJis || charset == kCharsetEucJp) return end - p >= 2 ? 2 : 1;
+  return CharLength(p, end, charset);
+}
+
 }  // namespace
 
 void CScriptParser::SetInput(std::string_view text, int charset) {
@@ -102,7 +110,7 @@ bool CScriptParser::SkipComment() {
   if (block < 0) {
     // A line comment leaves the newline for the construct that ends the line.
     while (cursor < end && *cursor != '\n')
-      cursor += (byteClass[static_cast<unsigned char>(*cursor)] & kLead) ? CharAt() : 1;
+      cursor += (byteClass[static_cast<unsigned char>(*cursor)] & kLead) ? LeadCharLength(cursor, end, charset) : 1;
   } else {
     const std::string& closer = blockComments[static_cast<size_t>(block)].second;
     while (cursor < end) {
@@ -190,7 +198,7 @@ std::string CScriptParser::ReadPlain(const CStopSet& stops) {
       unsigned char b = static_cast<unsigned char>(*cursor);
       uint8_t cls = byteClass[b];
       if (cls & kLead) {
-        cursor += CharAt();
+        cursor += LeadCharLength(cursor, end, charset);
         continue;
       }
       if ((cls & kSpecial) || stops.Has(b)) break;
@@ -224,7 +232,7 @@ std::string CScriptParser::ReadQuoted(const CStopSet& stops) {
     while (cursor < end) {
       unsigned char b = static_cast<unsigned char>(*cursor);
       if (byteClass[b] & kLead) {
-        cursor += CharAt();
+        cursor += LeadCharLength(cursor, end, charset);
         continue;
       }
       if (b == '\n' || b == static_cast<unsigned char>(escape) || stops.Has(b)) break;
@@ -331,7 +339,7 @@ void CScriptParser::ReadText() {
       uint8_t cls = byteClass[static_cast<unsigned char>(*cursor)];
       if (cls & kTextStops) break;
       last = cursor;
-      cursor += (cls & kLead) ? CharAt() : 1;
+      cursor += (cls & kLead) ? LeadCharLength(cursor, end, charset) : 1;
     }
     if (cursor > run) {
       lastCharacter = text.size() + static_cast<size_t>(last - run);

@@ -41,6 +41,12 @@ void CSoundMixer::Mix(int16_t* out, size_t frames) {
   // Before the lock: the jobs waited for publish under it.
   if (worker && waitForWorker) worker->WaitIdle();
   std::lock_guard<std::mutex> lock(mutex);
+  // Nothing playing (most frames of a skip through text): silence,
+  // without summing and clamping every sample.
+  if (std::none_of(voices.begin(), voices.end(), [](const auto& voice) { return voice->playing; })) {
+    std::memset(out, 0, frames * kOutputChannels * sizeof(int16_t));
+    return;
+  }
   while (frames > 0) {
     size_t n = std::min(frames, kChunkFrames);
     int32_t* acc = accumulator.data();

@@ -77,6 +77,64 @@ TEST(SoundMixer, RatesAreConvertedByLinearInterpolation) {
   EXPECT_EQ(slowLeft, (std::vector<int16_t>{0, 450, 900, 1350, 1800}));
 }
 
+// Long sounds at half the output rate in each sample format: every other
+// output frame lies halfway between two source frames. The left side climbs
+// and the right side falls in even steps, so every halfway value is exact.
+TEST(SoundMixer, LongSoundsAreInterpolatedAlikeInEveryFormat) {
+  struct SCase {
+    uint16_t bits;
+    uint16_t channels;
+  };
+  for (const SCase& c : {SCase{16, 2}, SCase{16, 1}, SCase{8, 2}, SCase{8, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.bits << "-bit, " << c.channels << " channel(s)");
+    constexpr size_t kFrames = 3001;
+    // Source frame i as 16-bit values: 8-bit samples u stand for (u - 128) * 256.
+    std::vector<int32_t> left(kFrames);
+    std::vector<int32_t> right(kFrames);
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < kFrames; ++i) {
+      if (c.bits == 16) {
+        left[i] = -30000 + 20 * static_cast<int32_t>(i);
+        right[i] = 30000 - 20 * static_cast<int32_t>(i);
+      } else {
+        const auto up = static_cast<int32_t>((2 * i) % 256);
+        left[i] = (up - 128) * 256;
+        right[i] = (255 - up - 128) * 256;
+      }
+      if (c.channels == 1) right[i] = left[i];
+      for (int side = 0; side < c.channels; ++side) {
+        const int32_t value = side == 0 ? left[i] : right[i];
+        if (c.bits == 16) {
+          bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+          bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+        } else {
+          bytes.push_back(static_cast<uint8_t>(value / 256 + 128));
+        }
+      }
+    }
+    CSoundMixer mixer(22050);
+    mixer.AddVoice(OnceVoice({11025, c.bits, c.channels}, bytes));
+    // Mixed in uneven pieces, so that pieces end between the halfway frames.
+    std::vector<int16_t> out;
+    for (size_t piece : {1u, 7u, 1000u, 2999u, 2000u}) {
+      std::vector<int16_t> part(piece * 2);
+      mixer.Mix(part.data(), piece);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(out.size(), 6007u * 2);
+    for (size_t j = 0; j < 2 * kFrames; ++j) {
+      const size_t i = j / 2;
+      // The last frame holds its value for the half step past it.
+      const bool halfway = j % 2 == 1 && i + 1 < kFrames;
+      const int32_t l = halfway ? (left[i] + left[i + 1]) / 2 : left[i];
+      const int32_t r = halfway ? (right[i] + right[i + 1]) / 2 : right[i];
+      ASSERT_EQ(out[2 * j], l) << j;
+      ASSERT_EQ(out[2 * j + 1], r) << j;
+    }
+    for (size_t j = 2 * kFrames; j < out.size() / 2; ++j) ASSERT_EQ(out[2 * j], 0) << j;
+  }
+}
+
 TEST(SoundMixer, VoicesAddUpAndSaturate) {
   CSoundMixer mixer(8000);
   auto a = OnceVoice({8000, 16, 2}, Pcm16({30000, -30000, 100, -100, 20000, 5}));

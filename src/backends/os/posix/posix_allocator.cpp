@@ -8,11 +8,13 @@
 #include <malloc.h>
 #endif
 
+#include "backends/os/posix/posix_pixel_blocks.h"
 #include "base/os_calls.h"
 
 namespace corvane::os {
 
 void ReturnFreeMemory() {
+  ReleaseKeptPixelBlocks();
 #ifdef M_MMAP_THRESHOLD
   malloc_trim(0);
 #endif

@@ -8,6 +8,7 @@
 #include "backends/window/sdl/sdl_input_source.h"
 #include "backends/window/sdl/sdl_software_presenter.h"
 #include "backends/window/sdl/sdl_window.h"
+#include "backends/gpu/gl/egl_device_census.h"
 #include "backends/gpu/gl/gl_device.h"
 
 namespace corvane {
@@ -70,6 +71,7 @@ class CSdlPlatform : public IPlatform {
     if (!context) return nullptr;
     return std::make_unique<CGlDevice>(std::move(context));
   }
+  bool GpuDrawsOnCpu(std::string& deviceName) override { return EveryGpuDeviceDrawsOnCpu(deviceName); }
 
  private:
   // The SDL window behind window; null for another backend's window.
