@@ -98,6 +98,9 @@ bool CCorvane::Reset() {
   logger.SetCharset(charset);
 
   PostJumpCleanup();
+  // A field or dialog of the game being left goes with it; whatever it was
+  // to set stays unset.
+  widgets->Cancel();
   // Every play-mode setting, the menu requests and the engine event and key
   // handlers start over; the modes stop without firing their handlers,
   // which belong to the game being left.
@@ -189,6 +192,12 @@ void CCorvane::Update(uint64_t now) {
     }
     ~CUpdating() { engine.updating = false; }
   } updatingNow(*this);
+  widgets->ReleaseDeferred();
+  widgets->Pump(now, [this] {
+    if (droppedTypingLogged) return;
+    droppedTypingLogged = true;
+    Log(1, kTypedCharactersDropped);
+  });
   video->Update(now);
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
@@ -205,6 +214,11 @@ void CCorvane::Update(uint64_t now) {
   PlanDecodeAhead();
   StepLoop();
   PlanDecodeAhead();
+}
+
+CWidgetKit CCorvane::WidgetKit() {
+  return CWidgetKit(graphics->SharedLayerFactory(), graphics->SharedSurfaceFactory(), graphics->SharedLoaders(), files,
+                    charset);
 }
 
 void CCorvane::PlanDecodeAhead() {

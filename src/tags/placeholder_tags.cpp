@@ -11,9 +11,9 @@ namespace corvane {
 namespace {
 
 const char* const kTagsToCome[] = {
-    // saves, Lua, network, debugging, widgets
+    // saves, Lua, network, debugging
     "unison", "httpget", "httppost", "openbrowser", "debug", "debugprint",
-    "debugreload", "callnative", "ime", "dialog", "slider", "uidel",
+    "debugreload", "callnative",
 };
 
 // Accepted and ignored on every platform we run on.

@@ -21,6 +21,8 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterSoundTags(table);
   RegisterSaveTags(table);
   RegisterVideoTags(table);
+  RegisterSliderTags(table);
+  RegisterWidgetTags(table);
   RegisterPlaceholderTags(table);
 }
 

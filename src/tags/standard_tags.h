@@ -27,6 +27,8 @@ void RegisterLuaTags(CTagTable& table);
 void RegisterSoundTags(CTagTable& table);
 void RegisterSaveTags(CTagTable& table);
 void RegisterVideoTags(CTagTable& table);
+void RegisterSliderTags(CTagTable& table);
+void RegisterWidgetTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 
