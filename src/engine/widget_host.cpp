@@ -21,7 +21,12 @@ bool CWidgetHost::PlaceTextField() {
                        truncated(textFieldRect.GetHeight() * static_cast<double>(scale)), ""))
     return true;
   graphics.ClientOverlays()[kFieldView] = textField->View();
+  UpdateTextInput();
   return false;
+}
+
+void CWidgetHost::UpdateTextInput() {
+  input.SetTextInput((ime && ime->IsRunning()) || textField || (dialog && dialog->TakesText()));
 }
 
 void CWidgetHost::ReleaseInput() {
@@ -30,6 +35,7 @@ void CWidgetHost::ReleaseInput() {
   ime.reset();
   textField.reset();
   graphics.ClientOverlays().erase(kFieldView);
+  UpdateTextInput();
 }
 
 CDialog& CWidgetHost::Dialog(const CWidgetKit& kit) {
@@ -39,6 +45,7 @@ CDialog& CWidgetHost::Dialog(const CWidgetKit& kit) {
 
 void CWidgetHost::ShowDialogView() {
   if (dialog) graphics.ClientOverlays()[kDialogView] = dialog->View();
+  UpdateTextInput();
 }
 
 void CWidgetHost::Pump(uint64_t now, const std::function<void()>& dropped) {
@@ -72,6 +79,7 @@ void CWidgetHost::Pump(uint64_t now, const std::function<void()>& dropped) {
   // A window resized or switched to full screen: the field follows its
   // rectangle on the game screen and keeps its text.
   if (textField && !graphics.ScreenMatrix().Equals(fieldPlacedBy)) PlaceTextField();
+  UpdateTextInput();
 }
 
 void CWidgetHost::Cancel() {
@@ -84,6 +92,7 @@ void CWidgetHost::Cancel() {
   deferred.clear();
   graphics.ClientOverlays().erase(kFieldView);
   graphics.ClientOverlays().erase(kDialogView);
+  UpdateTextInput();
 }
 
 }  // namespace corvane

@@ -60,6 +60,9 @@ class CWidgetHost {
   int32_t textLimit = 0;
 
   // ---- every frame ----
+  // The system's text input is on exactly while the IME runs, a field is
+  // there or a dialog shows an edit box. Called after each change.
+  void UpdateTextInput();
   // Destroys what was released during the previous frame.
   void ReleaseDeferred() { deferred.clear(); }
   // Typed events to the widget that takes them (the dialog, else the field,

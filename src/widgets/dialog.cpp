@@ -82,7 +82,6 @@ bool CDialog::Show(int32_t parentWidth, int32_t parentHeight, const std::string&
   shown = true;
   Rebuild();
   if (hasInput) {
-    input.SetTextInput(true);
     const CRect box = ControlRect(kEditId);
     input.SetTextInputRect(box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight());
   }
@@ -92,7 +91,6 @@ bool CDialog::Show(int32_t parentWidth, int32_t parentHeight, const std::string&
 void CDialog::Close() {
   if (!shown) return;
   shown = false;
-  if (hasInput) input.SetTextInput(false);
   canvas->Parts().clear();
 }
 

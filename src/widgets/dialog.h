@@ -47,6 +47,8 @@ class CDialog {
   // Takes the dialog down without an answer.
   void Close();
   bool IsShown() const { return shown; }
+  // Shown with an edit box, which takes text.
+  bool TakesText() const { return shown && hasInput; }
 
   // One typed event at time now; false when handled. dropped is set when
   // typed characters were left out.

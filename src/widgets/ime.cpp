@@ -11,18 +11,15 @@ void CIme::StartInput(std::shared_ptr<CTextRenderer> target, int32_t, int32_t, c
   StopInput();
   renderer = target;
   text = initial;
-  input.SetTextInput(true);
   Redraw();
 }
 
 void CIme::StopInput() {
-  const bool wasRunning = !renderer.expired() || finished;
   renderer.reset();
   finished = false;
   text.clear();
   composition.clear();
   candidates.clear();
-  if (wasRunning) input.SetTextInput(false);
 }
 
 void CIme::Redraw() {

@@ -27,7 +27,7 @@ class IIme {
 
 class CIme : public IIme {
  public:
-  // input turns text input on while input runs; charset is the game's.
+  // input places the system's candidate window; charset is the game's.
   CIme(CInput& input, int charset) : input(input), charset(charset) {}
   ~CIme() override { StopInput(); }
   CIme(const CIme&) = delete;

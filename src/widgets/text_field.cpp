@@ -22,9 +22,7 @@ int32_t FieldFontSize(int32_t height) { return std::clamp(height * 4 / 5, 1, 255
 CTextField::CTextField(CWidgetKit kit, CInput& input, std::function<uint64_t()> clock)
     : kit(std::move(kit)), input(input), clock(std::move(clock)), edit(this->kit.Charset(), kMaxTextBytes) {}
 
-CTextField::~CTextField() {
-  if (created) input.SetTextInput(false);
-}
+CTextField::~CTextField() = default;
 
 bool CTextField::Place(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight, const std::string& value) {
   x = newX;
@@ -40,7 +38,6 @@ bool CTextField::Place(int32_t newX, int32_t newY, int32_t newWidth, int32_t new
   if (!created) {
     created = true;
     creationTime = clock ? clock() : 0;
-    input.SetTextInput(true);
   }
   if (!value.empty()) edit.SetText(value);
   Rebuild();

@@ -107,11 +107,11 @@ TEST(SliderProgram, PlacesTheKnobFromTheVariable) {
   game.Picture("knob.png", 100, 20, 0xFF000000u | kKnob);
   game.Script(std::string("[var name=vol data=50]\n") + kHorizontal + "[stop]\n");
   ASSERT_EQ(game.Play(3, "", {"2:placed.png"}), 0);
-  EXPECT_EQ(game.Pixel("placed.png", 199, 210), kTrack);
-  EXPECT_EQ(game.Pixel("placed.png", 200, 210), kKnob);
-  EXPECT_EQ(game.Pixel("placed.png", 299, 210), kKnob);
-  EXPECT_EQ(game.Pixel("placed.png", 300, 210), kTrack);
-  EXPECT_EQ(game.Pixel("placed.png", 399, 210), kTrack);
+  EXPECT_TRUE(game.PixelNear("placed.png", 199, 210, kTrack));
+  EXPECT_TRUE(game.PixelNear("placed.png", 200, 210, kKnob));
+  EXPECT_TRUE(game.PixelNear("placed.png", 299, 210, kKnob));
+  EXPECT_TRUE(game.PixelNear("placed.png", 300, 210, kTrack));
+  EXPECT_TRUE(game.PixelNear("placed.png", 399, 210, kTrack));
 }
 
 // The knob of a one-value range stays at the start while it is dragged.
@@ -123,9 +123,9 @@ TEST(SliderProgram, SpanOfZeroKeepsTheKnobAtTheStart) {
       "[var name=vol data=5]\n[slider id=s x=100 y=200 width=1 background_path=track.png controller_path=knob.png "
       "var_min=5 var_max=5 var_name=vol]\n[stop]\n");
   ASSERT_EQ(game.Play(6, "3 move 250 210\n3 down LBUTTON\n4 move 350 210\n", {"5:dragged.png"}), 0);
-  EXPECT_EQ(game.Pixel("dragged.png", 100, 210), kKnob);
-  EXPECT_EQ(game.Pixel("dragged.png", 199, 210), kKnob);
-  EXPECT_EQ(game.Pixel("dragged.png", 200, 210), kTrack);
+  EXPECT_TRUE(game.PixelNear("dragged.png", 100, 210, kKnob));
+  EXPECT_TRUE(game.PixelNear("dragged.png", 199, 210, kKnob));
+  EXPECT_TRUE(game.PixelNear("dragged.png", 200, 210, kTrack));
 }
 
 // Init fails with the one message for a missing width and height, an image

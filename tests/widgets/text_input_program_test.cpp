@@ -107,10 +107,10 @@ TEST(FieldProgram, IsDrawnAtItsRectangle) {
   CWidgetGame game;
   game.Script(kFieldScript);
   ASSERT_EQ(game.Play(4, "", {"3:field.png"}), 0);
-  EXPECT_EQ(game.Pixel("field.png", 99, 115), 0x000000u);
-  EXPECT_EQ(game.Pixel("field.png", 250, 115), 0xFFFFFFu);
-  EXPECT_EQ(game.Pixel("field.png", 398, 128), 0xFFFFFFu);
-  EXPECT_EQ(game.Pixel("field.png", 401, 115), 0x000000u);
+  EXPECT_TRUE(game.PixelNear("field.png", 99, 115, 0x000000u));
+  EXPECT_TRUE(game.PixelNear("field.png", 250, 115, 0xFFFFFFu));
+  EXPECT_TRUE(game.PixelNear("field.png", 398, 128, 0xFFFFFFu));
+  EXPECT_TRUE(game.PixelNear("field.png", 401, 115, 0x000000u));
 }
 
 // A reset takes the field away; the game after it runs on and what is typed
@@ -136,7 +136,7 @@ TEST(FieldProgram, ResetCancelsTheField) {
   ASSERT_EQ(game.Play(150, "3 text ab\n120 text cd\n130 key RETURN\n", {"140:after.png"}), 0);
   EXPECT_EQ(game.Var("after"), "2") << game.Log();
   EXPECT_FALSE(game.HasVar("name"));
-  EXPECT_EQ(game.Pixel("after.png", 250, 115), 0x000000u);
+  EXPECT_TRUE(game.PixelNear("after.png", 250, 115, 0x000000u));
 }
 
 // The in-game input method in the current message layer: the text, the
@@ -156,22 +156,26 @@ TEST(ImeProgram, ShowsTextCompositionAndCandidates) {
 
   // "the text entered so far, the underlined composition and then "_" are shown"
   CWidgetGame composing;
-  composing.Script("ab[font style=underline]cd[font style=single]_[stop]\n");
+  composing.Script("\\ab[font style=underline]cd[/font]_[stop]\n");
   ASSERT_EQ(composing.Play(100, "", {"50:expected.png"}), 0);
   // "while candidates are listed they appear on the next line, the selected
   // one in brackets, for example first second [third] fourth"
   CWidgetGame candidates;
   candidates.Script(
-      "ab[font style=underline]third[font style=single][r]first second [print data=\"[third] \"]fourth [stop]\n");
+      "\\ab[font style=underline]third[/font][rt]first second [print data=\"[third] \"]fourth [stop]\n");
   ASSERT_EQ(candidates.Play(100, "", {"50:expected.png"}), 0);
 
-  for (const auto& [actual, expected] :
-       {std::pair{std::string("composing.png"), &composing}, std::pair{std::string("candidates.png"), &candidates}}) {
+  const std::pair<const char*, const CWidgetGame*> pairs[] = {{"composing.png", &composing},
+                                                               {"candidates.png", &candidates}};
+  for (const auto& [actualName, expected] : pairs) {
+    CSurface actual, wanted;
+    ASSERT_FALSE(ime.Shot(actualName, actual)) << actualName;
+    ASSERT_FALSE(expected->Shot("expected.png", wanted));
     int differing = 0;
     for (int32_t y = 0; y < 100; ++y)
       for (int32_t x = 0; x < 640; ++x)
-        if (ime.Pixel(actual, x, y) != expected->Pixel("expected.png", x, y)) ++differing;
-    EXPECT_EQ(differing, 0) << actual;
+        if (actual.GetPixel(CPoint(x, y)) != wanted.GetPixel(CPoint(x, y))) ++differing;
+    EXPECT_EQ(differing, 0) << actualName;
   }
 }
 

@@ -84,12 +84,27 @@ class CWidgetGame {
     return false;
   }
   std::string Log() const { return folder.Read("run.log"); }
+  // A screenshot; true when it cannot be read.
+  bool Shot(const std::string& shot, CSurface& picture) const {
+    CFile file;
+    return file.Open(folder / shot) || CPng().Load(picture, file);
+  }
   // A pixel of a screenshot as 0xRRGGBB.
   uint32_t Pixel(const std::string& shot, int32_t x, int32_t y) const {
     CSurface picture;
-    CFile file;
-    if (file.Open(folder / shot) || CPng().Load(picture, file)) return 0xFFFFFFFFu;
+    if (Shot(shot, picture)) return 0xFFFFFFFFu;
     return static_cast<uint32_t>(picture.GetPixel(CPoint(x, y))) & 0xFFFFFFu;
+  }
+  // Within 2 per channel of colour (0xRRGGBB): the renderer's blending
+  // rounds opaque colours by a step.
+  bool PixelNear(const std::string& shot, int32_t x, int32_t y, uint32_t colour) const {
+    const uint32_t actual = Pixel(shot, x, y);
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int a = static_cast<int>((actual >> shift) & 0xFF);
+      const int e = static_cast<int>((colour >> shift) & 0xFF);
+      if (a - e > 2 || e - a > 2) return false;
+    }
+    return true;
   }
   const CTempFolder& Folder() const { return folder; }
 

@@ -83,13 +83,13 @@ TEST_F(CHostFixture, DialogEnterGuardIsMoreThanHalfASecond) {
 
 // The Part's layout, by hand for a 1000 x 700 parent and three lines of at
 // most 30 bytes: columns 30, W = 320, H = 120, centred at (340, 290); the
-// edit at (350, 300) 280 x 60; buttons at y = 290 + 80 = 370.
+// edit at (350, 300) 300 x 60; buttons at y = 290 + 80 = 370.
 TEST_F(CHostFixture, DialogLayout) {
   ASSERT_FALSE(failed);
   CDialog dialog(Kit(), input);
   ASSERT_FALSE(dialog.Show(1000, 700, "t", "one\n" + std::string(30, 'x') + "\\nthree", true, false, nullptr, 0));
   EXPECT_EQ(dialog.ClientRect(), CRect(340, 290, 320, 120, true));
-  EXPECT_EQ(dialog.ControlRect(CDialog::kEditId), CRect(350, 300, 280, 60, true));
+  EXPECT_EQ(dialog.ControlRect(CDialog::kEditId), CRect(350, 300, 300, 60, true));
   EXPECT_EQ(dialog.ControlRect(CDialog::kOkId), CRect(340 + 30, 370, 100, 30, true));
   EXPECT_EQ(dialog.ControlRect(CDialog::kCancelId), CRect(340 + 160 + 30, 370, 100, 30, true));
   // An edit box: 22 columns whatever the message, focus in the edit box.

@@ -58,6 +58,7 @@ void ImeTag(CCorvane& engine, CScriptBlock& block, bool) {
     ime->SetOnFinish(onFinish);
     widgets.Ime() = ime;
     ime->StartInput(messages.Select(messages.CurrentLayerName()).renderer, 0, 0, initial);
+    widgets.UpdateTextInput();
   }
   engine.SetState(kStateWaiting);
 }
