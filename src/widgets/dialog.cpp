@@ -236,7 +236,7 @@ void CDialog::Rebuild() {
   // The frame around the client area and the caption bar above it.
   parts.push_back(kit.Box(left - 1, top - kCaptionHeight - 1, clientWidth + 2, clientHeight + kCaptionHeight + 2,
                           kCaptionColour, kFrameColour));
-  auto caption = kit.Text(face, kFontSize, kTextColour, left + 6, top - kCaptionHeight + (kCaptionHeight - kFontSize) / 2,
+  auto caption = kit.Text(face, kFontSize, kTextColour, left + 6, CentredTextTop(top - kCaptionHeight, kCaptionHeight, kFontSize),
                           std::max(clientWidth - 12, 1), kCaptionHeight);
   caption->Print(title);
   caption->StartTweens({}, true);
@@ -247,7 +247,7 @@ void CDialog::Rebuild() {
   parts.push_back(kit.Box(box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight(), kEditColour,
                           focus == kEditId && hasInput ? kFocusBorder : kEditBorder));
   // Lines that do not fit the box are not shown.
-  auto content = kit.Text(face, kFontSize, kTextColour, box.GetX() + 3, box.GetY() + 2,
+  auto content = kit.Text(face, kFontSize, kTextColour, box.GetX() + 3, CentredTextTop(box.GetY(), 20, kFontSize),
                           std::max(box.GetWidth() - 6, 1), std::max(box.GetHeight(), 2 * kFontSize));
   if (hasInput) {
     content->Print(edit.Text().substr(0, edit.Caret()));
@@ -269,7 +269,7 @@ void CDialog::Rebuild() {
     if (button.GetWidth() <= 0) continue;
     parts.push_back(kit.Box(button.GetX(), button.GetY(), button.GetWidth(), button.GetHeight(), kButtonColour,
                             focus == id ? kFocusBorder : kButtonBorder));
-    auto label = kit.Text(face, kFontSize, kTextColour, button.GetX(), button.GetY() + (kButtonHeight - kFontSize) / 2 - 1,
+    auto label = kit.Text(face, kFontSize, kTextColour, button.GetX(), CentredTextTop(button.GetY(), kButtonHeight, kFontSize),
                           button.GetWidth(), kButtonHeight);
     CTextRenderer::CProperty property = label->GetProperty();
     property.Align = kAlignCenter;

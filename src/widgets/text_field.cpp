@@ -33,8 +33,9 @@ bool CTextField::Place(int32_t newX, int32_t newY, int32_t newWidth, int32_t new
   box = kit.Box(x, y, width, height, kFieldColour, kFieldBorder);
   if (!box) return true;
   const int32_t size = FieldFontSize(height);
-  text = kit.Text(TextFieldFace(kit.Charset()), size, kTextColour, x + kInset, y + (height - size) / 2,
-                  std::max(width - 2 * kInset, 1), std::max(height, size));
+  // Room for more than one line: what is shown is kept to the first.
+  text = kit.Text(TextFieldFace(kit.Charset()), size, kTextColour, x + kInset, CentredTextTop(y, height, size),
+                  std::max(width - 2 * kInset, 1), 3 * size);
   if (!created) {
     created = true;
     creationTime = clock ? clock() : 0;
@@ -111,21 +112,30 @@ bool CTextField::HandleEvent(const CTextInputEvent& event, uint64_t now, bool& d
   return false;
 }
 
-bool CTextField::FitsBeforeCaret(size_t start) {
+bool CTextField::FitsOnOneLine(const std::string& shown) {
   text->ClearPage();
-  const std::string shown = edit.Text().substr(start, edit.Caret() - start) + composition;
   return text->Print(shown) >= 0 && text->GetLineIndex() == 0 &&
          text->GetMaxLineWidth() <= text->GetProperty().width;
 }
 
 void CTextField::Rebuild() {
   if (!created || !text) return;
+  const std::string& all = edit.Text();
   // The shown part starts where it did unless the caret left it: then as
   // little as needed is scrolled out on the left.
   scrollStart = std::min(scrollStart, edit.Caret());
-  while (scrollStart < edit.Caret() && !FitsBeforeCaret(scrollStart)) scrollStart = edit.NextBoundary(scrollStart);
+  while (scrollStart < edit.Caret() && !FitsOnOneLine(all.substr(scrollStart, edit.Caret() - scrollStart) + composition))
+    scrollStart = edit.NextBoundary(scrollStart);
+  const std::string beforeCaret = all.substr(scrollStart, edit.Caret() - scrollStart);
+  // After the caret, as many whole characters as still fit on the line.
+  size_t shownEnd = edit.Caret();
+  while (shownEnd < all.size()) {
+    const size_t next = edit.NextBoundary(shownEnd);
+    if (!FitsOnOneLine(beforeCaret + composition + all.substr(edit.Caret(), next - edit.Caret()))) break;
+    shownEnd = next;
+  }
   text->ClearPage();
-  text->Print(edit.Text().substr(scrollStart, edit.Caret() - scrollStart));
+  text->Print(beforeCaret);
   caretX = text->GetMaxLineWidth();
   if (!composition.empty()) {
     CTextRenderer::CProperty property = text->GetProperty();
@@ -136,8 +146,7 @@ void CTextField::Rebuild() {
     text->SetProperty(property);
     caretX = text->GetMaxLineWidth();
   }
-  // What does not fit after the caret is simply not shown.
-  text->Print(edit.Text().substr(edit.Caret()));
+  text->Print(all.substr(edit.Caret(), shownEnd - edit.Caret()));
   text->StartTweens({}, true);
   caret = kit.Box(x + kInset + caretX, y + 2, 1, std::max(height - 4, 1), kTextColour);
   canvas->Parts() = {box, text, caret};

@@ -71,7 +71,7 @@ class CTextField : public ITextField {
  private:
   void Changed();
   void Rebuild();
-  bool FitsBeforeCaret(size_t start);
+  bool FitsOnOneLine(const std::string& shown);
 
   CWidgetKit kit;
   CInput& input;

@@ -43,6 +43,14 @@ class CWidgetKit {
   int charset;
 };
 
+// The top to give a text renderer of size pixels so that its first line's
+// letters sit in the middle of a band (top, height): the layout puts a
+// line's letters about 9/16 of the size below its top, and capitals are
+// about 11/16 of it high.
+inline int32_t CentredTextTop(int32_t top, int32_t height, int32_t size) {
+  return top + (height - size * 11 / 16) / 2 - size * 9 / 16;
+}
+
 // "ＭＳ ゴシック" and "Tahoma" in a game's character set: the faces of the
 // text field and of the dialog (face names are script text to the fonts).
 std::string TextFieldFace(int charset);
