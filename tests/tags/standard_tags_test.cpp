@@ -18,7 +18,7 @@ TEST(StandardTagsTest, PlaceholdersNameNoRealTag) {
                      RegisterInputTags, RegisterLayerTags, RegisterAnimeTags, RegisterTweenTags,
                      RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags, RegisterMessageTags,
                      RegisterLinkTags, RegisterBacklogTags, RegisterLuaTags, RegisterSoundTags,
-                     RegisterVideoTags, RegisterSaveTags})
+                     RegisterVideoTags, RegisterSaveTags, RegisterSliderTags, RegisterWidgetTags})
     group(withoutPlaceholders);
   for (const std::string& name : PlaceholderTagNames()) {
     EXPECT_FALSE(withoutPlaceholders.Has(name)) << name;
