@@ -9,16 +9,21 @@ namespace {
 // forms, no surrogates, nothing past U+10FFFF).
 bool IsWholeUtf8(const unsigned char* p, size_t length) {
   uint32_t code = 0;
+  // The lead byte itself says how long the sequence is; a sequence cut off
+  // at the end of the text is shorter than its lead says.
   switch (length) {
     case 1:
       return p[0] < 0x80;
     case 2:
+      if ((p[0] & 0xE0u) != 0xC0u) return false;
       code = p[0] & 0x1Fu;
       break;
     case 3:
+      if ((p[0] & 0xF0u) != 0xE0u) return false;
       code = p[0] & 0x0Fu;
       break;
     case 4:
+      if ((p[0] & 0xF8u) != 0xF0u) return false;
       code = p[0] & 0x07u;
       break;
     default:

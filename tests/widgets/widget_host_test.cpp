@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/widget_host.h"
+#include "widgets/typed_text.h"
 #include "render/null_renderer.h"
 #include "render/software_surface.h"
 #include "input/fake_input_source.h"
@@ -155,6 +156,27 @@ TEST_F(CHostFixture, FieldScrollsToTheCaret) {
   field.HandleEvent(Key(kKeyHome), 3, dropped);
   EXPECT_EQ(field.ScrollStart(), 0u);
   EXPECT_EQ(field.CaretX(), 0);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Typed text keeps whole, well-formed characters the game's set can hold:
+// a sequence cut off at the end, a stray byte, a control character and (in
+// Shift_JIS) an emoji are left out. Expected bytes: CP932 of "あ" is 82 A0.
+TEST(TypedTextTest, KeepsWholeCharactersOnly) {
+  std::string out;
+  EXPECT_TRUE(TypedTextToGame("a\xF1\x8E\x8D", kCharsetUtf8, out));
+  EXPECT_EQ(out, "a");
+  EXPECT_TRUE(TypedTextToGame("\x8E" "b\x01" "c", kCharsetUtf8, out));
+  EXPECT_EQ(out, "bc");
+  EXPECT_TRUE(TypedTextToGame("\xE3\x81\x82\xF0\x9F\x98\x80", kCharsetShiftJis, out));
+  EXPECT_EQ(out, "\x82\xA0");
+  EXPECT_FALSE(TypedTextToGame("\xE3\x81\x82\xF0\x9F\x98\x80", kCharsetUtf8, out));
+  EXPECT_EQ(out, "\xE3\x81\x82\xF0\x9F\x98\x80");
 }
 
 }  // namespace
