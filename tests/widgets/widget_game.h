@@ -32,7 +32,9 @@ class CWidgetGame {
   // text is UTF-8; a Shift_JIS game gets it in CP932 (through iconv).
   void Script(const std::string& text, const std::string& name = "main.iet") {
     std::string bytes = text;
-    if (shiftJis) ASSERT_FALSE(Utf8ToCp932(text, bytes));
+    if (shiftJis) {
+      ASSERT_FALSE(Utf8ToCp932(text, bytes));
+    }
     folder.Write("game/" + name, bytes);
   }
   // A picture of one colour (0xAARRGGBB), written by our own PNG encoder.

@@ -150,7 +150,9 @@ TEST_F(CHostFixture, FieldScrollsToTheCaret) {
   CTextField field(Kit(), input, [] { return uint64_t{1}; });
   ASSERT_FALSE(field.Place(0, 0, 60, 20, ""));
   bool dropped = false;
-  field.HandleEvent(Typed(std::string(40, 'w') + " " + std::string(40, 'w')), 2, dropped);
+  std::string words(81, 'w');
+  words[40] = ' ';
+  field.HandleEvent(Typed(words), 2, dropped);
   EXPECT_GT(field.ScrollStart(), 0u);
   EXPECT_LE(field.CaretX(), 60);
   field.HandleEvent(Key(kKeyHome), 3, dropped);
