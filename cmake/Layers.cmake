@@ -3,7 +3,7 @@
 # beneath it. Code may include headers of its own folder and of folders
 # earlier in this list, never of later ones; LayerCheck.cmake enforces it.
 set(CORVANE_LAYERS
-  base net debugging vars script graphics motion display render screen input text sound save lua
+  base net debugging vars script graphics motion display render screen input text widgets sound save lua
   engine tags app backends main)
 
 # Headers that only backend code may include: window systems, graphics

@@ -102,9 +102,33 @@ void CMainWindow::OnKeyDown(int32_t key, bool alt) {
     PostDestroy();
     return;
   }
-  if (!alt) return;
+  if (!alt) {
+    PushTyped(CTextInputEvent::EKind::Key, key, {});
+    return;
+  }
   if (key == kKeyEnter) ToggleFullScreen();
   if (key == kKeyCodeF4) PostDestroy();
+}
+
+void CMainWindow::PushTyped(CTextInputEvent::EKind kind, int32_t key, const std::string& text) {
+  if (!input || key < 0) return;
+  CTextInputEvent event;
+  event.kind = kind;
+  event.key = key;
+  event.text = text;
+  input->PushTextEvent(std::move(event));
+}
+
+void CMainWindow::OnKeyRepeat(int32_t key) {
+  if (!settings.screenSaver) PushTyped(CTextInputEvent::EKind::Key, key, {});
+}
+
+void CMainWindow::OnTextInput(const std::string& utf8) {
+  if (!settings.screenSaver) PushTyped(CTextInputEvent::EKind::Text, 0, utf8);
+}
+
+void CMainWindow::OnTextEditing(const std::string& utf8) {
+  if (!settings.screenSaver) PushTyped(CTextInputEvent::EKind::Compose, 0, utf8);
 }
 
 void CMainWindow::OnMouseButtonDown(int32_t button) {

@@ -12,6 +12,7 @@
 #include "app/screen_fit.h"
 #include "app/window.h"
 #include "app/window_renderer.h"
+#include "input/text_input_event.h"
 
 namespace corvane {
 
@@ -86,9 +87,14 @@ class CMainWindow : public IWindowEvents {
   void OnMouseButtonDown(int32_t button) override;
   void OnMouseMove(int32_t x, int32_t y) override;
   void OnWheel(int32_t delta) override;
+  void OnKeyRepeat(int32_t key) override;
+  void OnTextInput(const std::string& utf8) override;
+  void OnTextEditing(const std::string& utf8) override;
 
  private:
   bool IsSoftware() const { return renderer && renderer->IsSoftware(); }
+  // Typed keys and text go to the input object for text fields and dialogs.
+  void PushTyped(CTextInputEvent::EKind kind, int32_t key, const std::string& text);
 
   IWindow& window;
   IFramePacer& pacer;

@@ -28,6 +28,12 @@ class IWindowEvents {
   virtual void OnMouseMove(int32_t x, int32_t y) = 0;
   // The wheel turned: +120 per notch away from the user, -120 towards.
   virtual void OnWheel(int32_t delta) = 0;
+  // A held key repeated (virtual-key code).
+  virtual void OnKeyRepeat(int32_t key) {}
+  // Text committed while text input is on (UTF-8).
+  virtual void OnTextInput(const std::string& utf8) {}
+  // The input method's composition changed (UTF-8; empty when it ended).
+  virtual void OnTextEditing(const std::string& utf8) {}
 };
 
 struct CWindowRequest {

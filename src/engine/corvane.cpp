@@ -111,6 +111,9 @@ bool CCorvane::Reset() {
   logger.SetCharset(charset);
 
   PostJumpCleanup();
+  // A field or dialog of the game being left goes with it; whatever it was
+  // to set stays unset.
+  widgets->Cancel();
   // Every play-mode setting, the menu requests and the engine event and key
   // handlers start over; the modes stop without firing their handlers,
   // which belong to the game being left.
@@ -210,6 +213,12 @@ void CCorvane::Update(uint64_t now) {
     }
     ~CUpdating() { engine.updating = false; }
   } updatingNow(*this);
+  widgets->ReleaseDeferred();
+  widgets->Pump(now, [this] {
+    if (droppedTypingLogged) return;
+    droppedTypingLogged = true;
+    Log(1, kTypedCharactersDropped);
+  });
   video->Update(now);
   graphics->Update();
   firstClickHandled = firstRolloverHandled = false;
@@ -258,6 +267,11 @@ void CCorvane::OpenDebugChannel() {
   if (debugChannel) return;
   debugChannel = std::make_unique<CProcessCommunication>(kDebugChannelName, 0);
   debugChannel->SetCharset(charset);
+}
+
+CWidgetKit CCorvane::WidgetKit() {
+  return CWidgetKit(graphics->SharedLayerFactory(), graphics->SharedSurfaceFactory(), graphics->SharedLoaders(), files,
+                    charset);
 }
 
 void CCorvane::PlanDecodeAhead() {

@@ -24,6 +24,7 @@
 #include "engine/tag_table.h"
 #include "engine/video_player.h"
 #include "engine/wait_sources.h"
+#include "engine/widget_host.h"
 #include "input/input.h"
 #include "input/key_config.h"
 #include "save/save_files.h"
@@ -222,6 +223,12 @@ class CCorvane {
   bool IsRolePushed(int32_t role) { return keyConfig->IsRoleDecided(role); }
   // A key of the role is held down.
   bool IsRoleHeld(int32_t role) { return keyConfig->IsRoleDown(role); }
+  // ---- widgets ----
+  // The text field, the in-game input method and the dialog of ime and
+  // dialog; sliders are top-level display objects of the graphics core.
+  CWidgetHost& Widgets() { return *widgets; }
+  // The kit text fields and dialogs draw with (this reset's character set).
+  CWidgetKit WidgetKit();
 
  private:
   void SetEngineSystemVariables();
@@ -288,6 +295,10 @@ class CCorvane {
   std::shared_ptr<IPointerSource> pointer;
   std::unique_ptr<CGraphicsCore> graphics = std::make_unique<CGraphicsCore>();
   IEngineWindow* window = nullptr;
+  // After the input and the graphics, which its widgets use.
+  std::unique_ptr<CWidgetHost> widgets = std::make_unique<CWidgetHost>(*input, *graphics);
+  // Typed characters the game's character set cannot hold were logged.
+  bool droppedTypingLogged = false;
   LayerHistory layerTags;
   // The size of the last slot written: the next is usually about as big.
   size_t slotSizeHint = 0;

@@ -4,6 +4,8 @@
 // are converted to the game's character set when used.
 namespace corvane {
 
+// Typed characters the game's character set cannot hold (logged once a run).
+inline constexpr const char* kTypedCharactersDropped = "[ime] ゲームの文字コードで表せない文字は入力できないため、取り除きました。";
 inline constexpr const char* kUnknownTag = "%s(%d): [%s] 未知のタグ、または未定義のマクロです。";
 inline constexpr const char* kTagsNestedTooDeep = "%s(%d): [%s] タグの入れ子が深すぎるため、実行しません。";
 inline constexpr const char* kTagTrace = "%s(%d): %s%s";

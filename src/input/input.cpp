@@ -69,6 +69,11 @@ void CInput::SetPointer(int32_t x, int32_t y) {
   pointerFresh = false;
 }
 
+CPoint CInput::GameToClient(int32_t x, int32_t y) const {
+  if (scale == 0) return CPoint(x, y);
+  return CPoint(FloorToInt(x / static_cast<double>(scale) + offsetX), FloorToInt(y / static_cast<double>(scale) + offsetY));
+}
+
 void CInput::SetScreenFit(float gameUnitsPerPixel, float originX, float originY) {
   scale = gameUnitsPerPixel;
   offsetX = originX;
@@ -104,6 +109,37 @@ bool CInput::isPush(int32_t key) {
 
 bool CInput::isUpEdge(int32_t key) {
   return Query(key, false, [](int32_t s) { return s == kKeyUpEdge; });
+}
+
+void CInput::SwallowPress(int32_t key) {
+  if (key < 0 || key >= kKeyCodeCount || IsWheelKey(key)) return;
+  state[key] = source && source->IsKeyDown(key) ? kKeyHeld : kKeyUp;
+}
+
+void CInput::SettleEdges() {
+  for (int32_t key = 0; key < kKeyCodeCount; ++key)
+    if (!IsWheelKey(key) && state[key] == kKeyDownEdge) state[key] = kKeyHeld;
+}
+
+void CInput::PushTextEvent(CTextInputEvent event) {
+  if (textEvents.size() >= kMaxTextEvents) textEvents.erase(textEvents.begin());
+  textEvents.push_back(std::move(event));
+}
+
+std::vector<CTextInputEvent> CInput::TakeTextEvents() {
+  std::vector<CTextInputEvent> taken;
+  taken.swap(textEvents);
+  return taken;
+}
+
+void CInput::SetTextInput(bool on) {
+  if (on == textInput) return;
+  textInput = on;
+  if (source) source->SetTextInput(on);
+}
+
+void CInput::SetTextInputRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (source) source->SetTextInputRect(x, y, width, height);
 }
 
 int32_t CInput::GetState(int32_t key) const {

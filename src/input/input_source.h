@@ -24,6 +24,12 @@ class IInputSource {
   virtual bool AreButtonsSwapped() = 0;
   // Moves the system pointer to client pixel (x, y).
   virtual void MovePointer(int32_t x, int32_t y) = 0;
+  // Text input (the system's input method) on or off: on only while a text
+  // field, a dialog's edit box or the in-game input method takes text.
+  virtual void SetTextInput(bool on) {}
+  // Where the text being typed is, in client pixels, so that the system's
+  // candidate window opens beside it.
+  virtual void SetTextInputRect(int32_t x, int32_t y, int32_t width, int32_t height) {}
 };
 
 }  // namespace corvane

@@ -52,6 +52,7 @@ bool ParseInputScript(std::string_view text, std::vector<CInputEvent>& events, s
       {"click", EInputAction::Click}, {"rclick", EInputAction::RightClick}, {"move", EInputAction::Move},
       {"down", EInputAction::Down},   {"up", EInputAction::Up},             {"key", EInputAction::Key},
       {"wheel", EInputAction::Wheel}, {"text", EInputAction::Text},
+      {"compose", EInputAction::Compose}, {"candidates", EInputAction::Candidates},
   };
   events.clear();
   size_t lineNumber = 0;
@@ -100,15 +101,30 @@ bool ParseInputScript(std::string_view text, std::vector<CInputEvent>& events, s
         in >> a;
         if (ParseNumber(a, event.wheel)) return fail("expected a wheel step");
         break;
-      case EInputAction::Text: {
+      case EInputAction::Text:
+      case EInputAction::Compose: {
         size_t at = line.find(actionToken, line.find(frameToken) + frameToken.size()) + actionToken.size();
         if (at < line.size() && line[at] == ' ') ++at;
         event.text = line.substr(std::min(at, line.size()));
         break;
       }
+      case EInputAction::Candidates:
+        // Words separated by blanks; the selected one in brackets.
+        for (std::string word; in >> word;) {
+          if (word.size() >= 2 && word.front() == '[' && word.back() == ']') {
+            if (event.selected >= 0) return fail("more than one selected candidate");
+            event.selected = static_cast<int32_t>(event.candidates.size());
+            word = word.substr(1, word.size() - 2);
+          }
+          event.candidates.push_back(word);
+        }
+        if (event.candidates.empty()) return fail("expected candidates");
+        break;
     }
     std::string extra;
-    if (event.action != EInputAction::Text && (in >> extra)) return fail("unexpected \"" + extra + "\"");
+    const bool restOfLine = event.action == EInputAction::Text || event.action == EInputAction::Compose ||
+                            event.action == EInputAction::Candidates;
+    if (!restOfLine && (in >> extra)) return fail("unexpected \"" + extra + "\"");
     events.push_back(std::move(event));
   }
   std::stable_sort(events.begin(), events.end(),

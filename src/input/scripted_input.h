@@ -1,7 +1,7 @@
 #pragma once
 // Scripted input for headless runs: one event per line, "FRAME ACTION ARGS".
 //   click X Y | rclick X Y | move X Y | down KEY | up KEY | key KEY |
-//   wheel N | text UTF8TEXT
+//   wheel N | text UTF8TEXT | compose UTF8TEXT | candidates A B [C] D
 // KEY is a Windows virtual-key number or a name (RETURN, ESCAPE, SPACE, ...),
 // because scripts name keys by those codes. Empty lines and lines starting
 // with '#' are ignored.
@@ -12,7 +12,7 @@
 
 namespace corvane {
 
-enum class EInputAction { Click, RightClick, Move, Down, Up, Key, Wheel, Text };
+enum class EInputAction { Click, RightClick, Move, Down, Up, Key, Wheel, Text, Compose, Candidates };
 
 struct CInputEvent {
   uint64_t frame = 0;
@@ -21,7 +21,10 @@ struct CInputEvent {
   int32_t y = 0;
   int32_t key = 0;    // virtual-key code
   int32_t wheel = 0;
-  std::string text;   // UTF-8
+  std::string text;   // UTF-8 (text, compose)
+  // candidates: the list and the index of the one written in brackets (-1: none).
+  std::vector<std::string> candidates;
+  int32_t selected = -1;
 };
 
 // The virtual-key code of a key name or number; -1 when unknown or outside 0-255.

@@ -3,6 +3,15 @@
 #include <algorithm>
 
 namespace corvane {
+namespace {
+
+void PushKey(CInput& input, int32_t key) {
+  CTextInputEvent typed;
+  typed.key = key;
+  input.PushTextEvent(std::move(typed));
+}
+
+}  // namespace
 
 CScriptedInputSource::CScriptedInputSource(std::vector<CInputEvent> events, int32_t clientWidth,
                                            int32_t clientHeight)
@@ -43,18 +52,34 @@ void CScriptedInputSource::BeginFrame(uint64_t frame, CInput& input) {
         break;
       case EInputAction::Down:
         Press(e.key, 0);
+        PushKey(input, e.key);
         break;
       case EInputAction::Up:
         if (e.key >= 0 && e.key < kKeyCodeCount) down[static_cast<size_t>(e.key)] = false;
         break;
       case EInputAction::Key:
         Press(e.key, frame + 1);
+        PushKey(input, e.key);
         break;
       case EInputAction::Wheel:
         if (e.wheel != 0) input.Wheel(e.wheel > 0);
         break;
       case EInputAction::Text:
+      case EInputAction::Compose: {
+        CTextInputEvent typed;
+        typed.kind = e.action == EInputAction::Text ? CTextInputEvent::EKind::Text : CTextInputEvent::EKind::Compose;
+        typed.text = e.text;
+        input.PushTextEvent(std::move(typed));
         break;
+      }
+      case EInputAction::Candidates: {
+        CTextInputEvent typed;
+        typed.kind = CTextInputEvent::EKind::Candidates;
+        typed.candidates = e.candidates;
+        typed.selected = e.selected;
+        input.PushTextEvent(std::move(typed));
+        break;
+      }
     }
   }
 }

@@ -8,7 +8,12 @@
 //   down KEY / up KEY       the key goes down / up and stays so
 //   key KEY                 down this frame, up the next
 //   wheel N                 one notch up (N > 0) or down (N < 0)
-// Text events belong to text fields and are not played here. Releases due
+//   text T                  T committed by the keyboard or input method
+//   compose T               the input method's composition is now T
+//   candidates A [B] C      the input method lists candidates, B selected
+// Keys that go down (key, down), text, compositions and candidate lists
+// also reach the input object's typed-event queue, as a window's key and
+// text events do, in the order of the script. Releases due
 // in a frame are applied before that frame's presses, so pressing the same
 // key in two consecutive frames reads as one long press, as polling a real
 // keyboard would.

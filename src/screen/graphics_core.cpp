@@ -21,6 +21,7 @@ CGraphicsCore::~CGraphicsCore() {
   root.reset();
   topLevel.clear();
   messageLayers.clear();
+  clientOverlays.clear();
   sidePanels.clear();
 }
 
@@ -266,6 +267,7 @@ void CGraphicsCore::DrawFrame() {
     cover->Draw(screenMatrix, 255.0f);
     const CMatrix2D identity;
     for (auto& panel : sidePanels) panel->Draw(identity, 255.0f);
+    for (auto& [name, object] : clientOverlays) object->Draw(identity, 255.0f);
     screen.RenderEnd();
     return;
   }
@@ -295,6 +297,7 @@ void CGraphicsCore::DrawFrame() {
     transitionLayer->Draw(screenMatrix, 255.0f);
   const CMatrix2D identity;
   for (auto& panel : sidePanels) panel->Draw(identity, 255.0f);
+  for (auto& [name, object] : clientOverlays) object->Draw(identity, 255.0f);
   screen.RenderEnd();
 }
 

@@ -88,6 +88,11 @@ class CGraphicsCore {
   // Message layers outside the layer tree, updated and drawn after the
   // top-level objects, in name order.
   std::map<std::string, std::shared_ptr<IDisplayObject>>& MessageLayerObjects() { return messageLayers; }
+  // Objects drawn over everything else, side panels and movies included, in
+  // client pixels rather than game units (text fields and dialogs, which
+  // keep their pixel sizes in a scaled window), in name order. They get no
+  // update pass; whoever owns them drives them. A reset leaves them alone.
+  std::map<std::string, std::shared_ptr<IDisplayObject>>& ClientOverlays() { return clientOverlays; }
 
   CGraphicRenderer& Renderer() { return *renderers; }
   CSurfaceManager& Surfaces() { return *surfaces; }
@@ -183,6 +188,7 @@ class CGraphicsCore {
   CCorvaneLayerPtr root;
   std::map<std::string, std::shared_ptr<IDisplayObject>> topLevel;
   std::map<std::string, std::shared_ptr<IDisplayObject>> messageLayers;
+  std::map<std::string, std::shared_ptr<IDisplayObject>> clientOverlays;
   std::shared_ptr<ISurface> sidePicture;
   std::shared_ptr<IDisplayObject> cover;
   std::vector<std::shared_ptr<ILayer>> sidePanels;

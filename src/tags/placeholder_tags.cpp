@@ -1,7 +1,5 @@
-// Tags whose subsystems are still to come. They are accepted and do
-// nothing, so games that use them run; each subsystem takes its names off
-// this list when it lands. Tags meant to have no effect on this platform
-// are registered here too.
+// Tags that have no effect on this platform. They are accepted and do
+// nothing, so games that use them run.
 #include "tags/placeholder_tags.h"
 
 #include "engine/corvane.h"
@@ -9,11 +7,6 @@
 
 namespace corvane {
 namespace {
-
-const char* const kTagsToCome[] = {
-    // widgets
-    "ime", "dialog", "slider", "uidel",
-};
 
 // Accepted and ignored on every platform we run on.
 const char* const kNoEffectTags[] = {"direction", "statusbar",
@@ -25,9 +18,7 @@ void Nothing(CCorvane&, CScriptBlock&, bool) {}
 }  // namespace
 
 std::vector<std::string> PlaceholderTagNames() {
-  std::vector<std::string> names(std::begin(kTagsToCome), std::end(kTagsToCome));
-  names.insert(names.end(), std::begin(kNoEffectTags), std::end(kNoEffectTags));
-  return names;
+  return std::vector<std::string>(std::begin(kNoEffectTags), std::end(kNoEffectTags));
 }
 
 void RegisterPlaceholderTags(CTagTable& table) {

@@ -1,6 +1,6 @@
 #pragma once
-// The names RegisterPlaceholderTags accepts and ignores: tags of subsystems
-// still to come and tags with no effect on this platform.
+// The names RegisterPlaceholderTags accepts and ignores: tags with no effect
+// on this platform.
 #include <string>
 #include <vector>
 

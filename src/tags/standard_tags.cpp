@@ -23,6 +23,8 @@ void RegisterStandardTags(CTagTable& table) {
   RegisterVideoTags(table);
   RegisterDebugTags(table);
   RegisterNetTags(table);
+  RegisterSliderTags(table);
+  RegisterWidgetTags(table);
   RegisterPlaceholderTags(table);
 }
 

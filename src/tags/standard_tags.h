@@ -30,6 +30,8 @@ void RegisterVideoTags(CTagTable& table);
 void RegisterDebugTags(CTagTable& table);
 // httpget, httppost, openbrowser, unison.
 void RegisterNetTags(CTagTable& table);
+void RegisterSliderTags(CTagTable& table);
+void RegisterWidgetTags(CTagTable& table);
 // Tags of subsystems still to come: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 

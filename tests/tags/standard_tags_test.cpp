@@ -18,8 +18,8 @@ TEST(StandardTagsTest, PlaceholdersNameNoRealTag) {
                      RegisterInputTags, RegisterLayerTags, RegisterAnimeTags, RegisterTweenTags,
                      RegisterTransitionTags, RegisterEventTags, RegisterPlayModeTags, RegisterMessageTags,
                      RegisterLinkTags, RegisterBacklogTags, RegisterLuaTags, RegisterSoundTags,
-                     RegisterVideoTags, RegisterSaveTags, RegisterDebugTags,
-                     RegisterNetTags})
+                     RegisterVideoTags, RegisterSaveTags, RegisterDebugTags, RegisterNetTags,
+                     RegisterSliderTags, RegisterWidgetTags})
     group(withoutPlaceholders);
   for (const std::string& name : PlaceholderTagNames()) {
     EXPECT_FALSE(withoutPlaceholders.Has(name)) << name;

@@ -51,6 +51,20 @@ bool InjectWheel(IWindow& window, int32_t notches) {
   return SDL_PushEvent(&event) != 1;
 }
 
+bool InjectTextInput(IWindow& window, const std::string& utf8) {
+  SDL_Window* handle = HandleOf(window);
+  if (!handle) return true;
+  SDL_Event event{};
+  if (utf8.size() >= sizeof event.text.text) return true;
+  event.type = SDL_TEXTINPUT;
+  event.text.windowID = SDL_GetWindowID(handle);
+  SDL_memcpy(event.text.text, utf8.data(), utf8.size());
+  event.text.text[utf8.size()] = '\0';
+  return SDL_PushEvent(&event) != 1;
+}
+
+bool IsSdlTextInputActive() { return SDL_IsTextInputActive() == SDL_TRUE; }
+
 }  // namespace corvane
 
 namespace corvane {

@@ -27,6 +27,9 @@ Uint32 ButtonMask(int32_t key) {
 
 CSdlInputSource::CSdlInputSource(SDL_Window* window) : window(window) {
   for (int32_t key = 0; key < kKeyCodeCount; ++key) scancodes[static_cast<size_t>(key)] = ScancodesForVirtualKey(key);
+  // SDL starts with text input on; it is on only while something takes text,
+  // so the system's input method does not catch the game's keys.
+  SDL_StopTextInput();
 }
 
 bool CSdlInputSource::IsKeyDown(int32_t key) {
@@ -65,6 +68,18 @@ int32_t CSdlInputSource::GetClientHeight() {
 }
 
 bool CSdlInputSource::IsForeground() { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+void CSdlInputSource::SetTextInput(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+void CSdlInputSource::SetTextInputRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  SDL_Rect rect{x, y, width, height};
+  SDL_SetTextInputRect(&rect);
+}
 
 void CSdlInputSource::MovePointer(int32_t x, int32_t y) { SDL_WarpMouseInWindow(window, x, y); }
 

@@ -25,6 +25,9 @@ class CSdlInputSource : public IInputSource {
   // no way to ask, so buttons are taken as they come.
   bool AreButtonsSwapped() override { return false; }
   void MovePointer(int32_t x, int32_t y) override;
+  // SDL_StartTextInput / SDL_StopTextInput, and SDL_SetTextInputRect.
+  void SetTextInput(bool on) override;
+  void SetTextInputRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
 
  private:
   SDL_Window* window;

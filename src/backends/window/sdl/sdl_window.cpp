@@ -202,6 +202,14 @@ void CSdlWindow::PumpEvents(IWindowEvents& events) {
         // Auto-repeat would toggle full screen over and over while Alt+Enter is held.
         if (!event.key.repeat)
           events.OnKeyDown(VirtualKeyFromScancode(event.key.keysym.scancode), (event.key.keysym.mod & KMOD_ALT) != 0);
+        else
+          events.OnKeyRepeat(VirtualKeyFromScancode(event.key.keysym.scancode));
+        break;
+      case SDL_TEXTINPUT:
+        events.OnTextInput(event.text.text);
+        break;
+      case SDL_TEXTEDITING:
+        events.OnTextEditing(event.edit.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (int32_t button = ButtonCode(event.button.button)) events.OnMouseButtonDown(button);
