@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-// Every tag below, then the placeholders of tags still to come.
+// Every tag below, then the tags with no effect on this platform.
 void RegisterStandardTags(CTagTable& table);
 
 // Registration, one function per group of tags.
@@ -32,7 +32,7 @@ void RegisterDebugTags(CTagTable& table);
 void RegisterNetTags(CTagTable& table);
 void RegisterSliderTags(CTagTable& table);
 void RegisterWidgetTags(CTagTable& table);
-// Tags of subsystems still to come: accepted and ignored, so scripts using them run.
+// Tags with no effect on this platform: accepted and ignored, so scripts using them run.
 void RegisterPlaceholderTags(CTagTable& table);
 
 }  // namespace corvane
