@@ -51,10 +51,10 @@ cmake --build build-asan -j "$jobs"
 stage "sanitizer and fuzz build"
 # Tests that open an OpenGL context load Mesa's driver, which leaves
 # allocations behind and is unloaded before the leak check runs, so its
-# frames cannot even be named for a suppression (RendererWindowTest starts
-# the program with OpenGL). They run with every check but the leak check;
-# everything else runs with it.
-gl_tests='GpuGlRendererTest|SdlPresentTest|RendererWindowTest|RendererContractTest\.[A-Za-z]*/gl'
+# frames cannot even be named for a suppression (RendererWindowTest and the
+# dialog's window test start the program with OpenGL). They run with every
+# check but the leak check; everything else runs with it.
+gl_tests='GpuGlRendererTest|SdlPresentTest|RendererWindowTest|RendererContractTest\.[A-Za-z]*/gl|SdlTextInputTest\.TheWindowKeepsDrawingWhileADialogWaits'
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-window-system.supp":print_suppressions=0 \
   with_display ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$gl_tests"

@@ -179,28 +179,7 @@ bool CDialog::HandleEvent(const CTextInputEvent& event, uint64_t now, bool& drop
       break;
     }
     case CTextInputEvent::EKind::Key:
-      switch (event.key) {
-        case kKeyBackspace:
-          edit.Backspace();
-          break;
-        case kKeyDelete:
-          edit.Delete();
-          break;
-        case kKeyLeftArrow:
-          edit.Left();
-          break;
-        case kKeyRightArrow:
-          edit.Right();
-          break;
-        case kKeyHome:
-          edit.Home();
-          break;
-        case kKeyEnd:
-          edit.End();
-          break;
-        default:
-          return true;
-      }
+      if (edit.ApplyEditKey(event.key)) return true;
       break;
     default:
       return true;

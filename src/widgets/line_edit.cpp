@@ -1,6 +1,7 @@
 #include "widgets/line_edit.h"
 
 #include "base/charset.h"
+#include "input/input.h"
 
 namespace corvane {
 
@@ -79,6 +80,31 @@ bool CLineEdit::End() {
   if (caret == text.size()) return false;
   caret = text.size();
   return true;
+}
+
+bool CLineEdit::ApplyEditKey(int32_t key) {
+  switch (key) {
+    case kKeyBackspace:
+      Backspace();
+      return false;
+    case kKeyDelete:
+      Delete();
+      return false;
+    case kKeyLeftArrow:
+      Left();
+      return false;
+    case kKeyRightArrow:
+      Right();
+      return false;
+    case kKeyHome:
+      Home();
+      return false;
+    case kKeyEnd:
+      End();
+      return false;
+    default:
+      return true;
+  }
 }
 
 std::string CutToCharacters(std::string_view text, size_t count, int charset) {

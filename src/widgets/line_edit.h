@@ -5,6 +5,7 @@
 // characters (by the character set's lead-byte rule), and the text never
 // grows past its byte limit: a character that would not fit is refused.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class CLineEdit {
   bool Right();
   bool Home();
   bool End();
+  // Applies one of the keys above (Backspace, Delete, the arrows, Home,
+  // End); true when key is none of them, so the caller may use it.
+  bool ApplyEditKey(int32_t key);
 
   // The byte offsets where characters start, and the end of the text.
   size_t PreviousBoundary(size_t position) const;

@@ -79,32 +79,16 @@ bool CTextField::HandleEvent(const CTextInputEvent& event, uint64_t now, bool& d
           Changed();
           if (now > creationTime + kEnterGuardMs && onFinish) onFinish();
           return false;
-        case kKeyBackspace:
-          Changed();
-          edit.Backspace();
-          break;
         case kKeyTab:
         case kKeyEscape:
           // Characters a single-line box does not take; the variable still hears them.
           Changed();
           return false;
-        case kKeyLeftArrow:
-          edit.Left();
-          break;
-        case kKeyRightArrow:
-          edit.Right();
-          break;
-        case kKeyHome:
-          edit.Home();
-          break;
-        case kKeyEnd:
-          edit.End();
-          break;
-        case kKeyDelete:
-          edit.Delete();
-          break;
+        case kKeyBackspace:
+          Changed();
+          [[fallthrough]];
         default:
-          return true;
+          if (edit.ApplyEditKey(event.key)) return true;
       }
       break;
   }

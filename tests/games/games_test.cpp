@@ -38,6 +38,7 @@
 #include "render/software_surface.h"
 #include "base/memory_file.h"
 #include "sound/sound_loaders.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 #include "support/wave_samples.h"
 
@@ -47,18 +48,6 @@ namespace corvane::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Runs a program with arguments (no shell), standard output and error to
 // files, in the folder cwd when one is given.

@@ -11,6 +11,7 @@
 
 #include "net/peer_process.h"
 #include "net/net_test_support.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 
 namespace corvane::testing {
@@ -22,11 +23,6 @@ std::string Pattern(size_t n) {
   std::string s(n, '\0');
   for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i % 256);
   return s;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class HttpSocketTest : public ::testing::Test {

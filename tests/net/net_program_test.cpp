@@ -11,6 +11,7 @@
 
 #include "net/net_test_support.h"
 #include "net/peer_process.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 #include "support/test_program.h"
 
@@ -18,18 +19,6 @@ namespace corvane::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class NetProgramTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 
 #include "net/net_test_support.h"
 #include "net/peer_process.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 #include "tags/net/net_messages.h"
 #include "tags/net/unison_exchange.h"
@@ -30,11 +31,6 @@ std::string Hex(const std::string& bytes) {
     out += digits[c & 15];
   }
   return out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class UnisonExchangeTest : public ::testing::Test {
