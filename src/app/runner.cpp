@@ -58,15 +58,6 @@ std::string Absolute(const std::string& path) {
   return ec ? path : p.string();
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &fclose);
-  if (!f) return true;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) out.append(buffer, n);
-  return std::ferror(f.get()) != 0;
-}
-
 bool ParseShots(const std::string& spec, std::vector<CScreenshotRequest>& shots) {
   size_t pos = 0;
   while (pos < spec.size()) {
@@ -246,7 +237,7 @@ int RunGame(const std::vector<std::string>& arguments, const CPlatformRegistry& 
   std::vector<CInputEvent> inputEvents;
   if (!options.inputFile.empty()) {
     std::string text;
-    if (ReadWholeFile(options.inputFile, text)) {
+    if (ReadNativeFile(options.inputFile, text)) {
       std::fprintf(stderr, "corvane: cannot read the input file %s\n", options.inputFile.c_str());
       return 2;
     }

@@ -65,6 +65,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   return os::ReplaceFileDurably(native, bytes);
 }
 
+bool ReadNativeFile(const std::string& native, std::string& bytes) {
+  bytes.clear();
+  FILE* file = std::fopen(native.c_str(), "rb");
+  if (!file) return true;
+  char chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return failed;
+}
+
 bool RemoveFile(const std::string& path) {
   std::string native;
   if (ResolveExistingPath(GameDataFolder(), path, native)) return true;

@@ -23,6 +23,10 @@ int CreateFileForWriting(const std::string& path, FILE** out);
 // leaves a half-written file. Creates missing folders. Returns true on failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Reads the whole file at a native path (one the caller has already
+// resolved) into bytes. Returns true on failure.
+bool ReadNativeFile(const std::string& native, std::string& bytes);
+
 // Removes a file. Returns true on failure.
 bool RemoveFile(const std::string& path);
 

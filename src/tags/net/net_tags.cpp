@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/os_calls.h"
+#include "base/file_system.h"
 #include "base/path.h"
 #include "engine/corvane.h"
 #include "engine/tag_table.h"
@@ -20,17 +21,6 @@
 
 namespace corvane {
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return true;
-  char chunk[65536];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed;
-}
 
 // The part of a name after its last '\' or '/'.
 std::string BaseName(const std::string& name, int charset) {
@@ -60,7 +50,7 @@ void BuildPostBody(CCorvane& engine, const CScriptBlock& block, std::string& bod
       const std::string& name = block.Get(fileName);
       std::string native, bytes;
       if (!StaysInsideGameData(name, engine.Charset()) ||
-          ResolveExistingPath(GameDataFolder(), name, native, engine.Charset()) || ReadWholeFile(native, bytes)) {
+          ResolveExistingPath(GameDataFolder(), name, native, engine.Charset()) || ReadNativeFile(native, bytes)) {
         engine.Log(0, kHttpPostFileMissing, engine.CurrentFile().c_str(), block.line, keyName.c_str());
         continue;
       }

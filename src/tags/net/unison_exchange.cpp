@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/os_calls.h"
 #include "base/url_codec.h"
 #include "net/mime_multipart.h"
@@ -22,17 +23,6 @@ std::vector<std::string> SplitAtComma(const std::string& text) {
       fields.back() += c;
   }
   return fields;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return true;
-  char chunk[65536];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed;
 }
 
 }  // namespace
@@ -124,7 +114,7 @@ bool CUnisonExchange::OnInfo() {
     return Send(false, "?mode=down" + identity);
   }
   std::string bytes;
-  if (ReadWholeFile(settings.localPath, bytes)) return End(kUnisonFileUnreadable);
+  if (ReadNativeFile(settings.localPath, bytes)) return End(kUnisonFileUnreadable);
   std::vector<CMimeMultiPart> parts;
   parts.push_back(CMimeMultiPart::Field("mode", "up"));
   parts.push_back(CMimeMultiPart::Field("appname", settings.appName));
