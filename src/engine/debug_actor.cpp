@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "base/line_escape.h"
 #include "engine/corvane.h"
 #include "engine/debugger_view.h"
 #include "lua/lua_binding.h"
@@ -34,16 +35,7 @@ std::string FormatVariableListing(const std::map<std::string, std::string>& vari
   for (const auto& [name, value] : variables) {
     if (!first) out += ",";
     first = false;
-    out += "\n\t\"" + name + "\": \"";
-    for (char c : value) {
-      if (c == '\\')
-        out += "\\\\";
-      else if (c == '\n')
-        out += "\\n";
-      else
-        out.push_back(c);
-    }
-    out += "\"";
+    out += "\n\t\"" + name + "\": \"" + EscapeLineBreaks(value) + "\"";
   }
   out += "\n}\n";
   return out;
