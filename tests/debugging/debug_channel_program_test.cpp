@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "debugging/debug_test_support.h"
 #include "support/temp_folder.h"
 #include "support/test_program.h"
 
@@ -31,15 +32,6 @@ bool WaitForNewChannel(uint64_t old) {
     usleep(10000);
   }
   return false;
-}
-
-std::string Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-  return out;
 }
 
 TEST(DebugChannelProgramTest, CorvaneLogPrintsTheGamesLogAndEndsWithIt) {
@@ -89,7 +81,7 @@ TEST(DebugChannelProgramTest, CorvaneLogPrintsTheGamesLogAndEndsWithIt) {
   EXPECT_EQ(MapInode(), 0u);
 
   // "A tool started later is not noticed."
-  const uint16_t port = static_cast<uint16_t>(20000 + (getpid() * 7 + 5) % 20000);
+  const uint16_t port = TestPort(5);
   folder.Write("late/system.ini", "[WINDOWS]\nWIDTH=32\nHEIGHT=24\nCHARSET=UTF-8\nDEBUG_LEVEL=1\nDEBUG_SERVER=" +
                                       std::to_string(port) + "\n");
   folder.Write("late/main.iet",

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "debugging/debug_test_support.h"
 #include "debugging/server_socket.h"
 #include "engine/engine_fixture.h"
 
@@ -16,7 +17,7 @@ class DebugServerEngineTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    port = static_cast<uint16_t>(20000 + (getpid() * 7 + 3) % 20000);
+    port = TestPort(3);
     CDynamicVariables::Instance().SetInt("ini.DebugServer", port);
   }
 

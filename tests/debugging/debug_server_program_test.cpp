@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "debugging/debug_test_support.h"
 #include "support/temp_folder.h"
 #include "support/test_program.h"
 
@@ -18,33 +19,6 @@ namespace corvane::testing {
 namespace {
 
 const std::string kHere = CORVANE_SOURCE_DIR "/tests/debugging";
-
-// A port of our own for each test process: ctest runs tests side by side.
-uint16_t TestPort(int offset) { return static_cast<uint16_t>(20000 + (getpid() * 7 + offset) % 20000); }
-
-bool Connects(uint16_t port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(s);
-  return ok;
-}
-
-// Standard output of a shell command; empty when it fails.
-std::string Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-  return out;
-}
-
-bool Have(const char* tool) { return !Output(std::string("command -v ") + tool).empty(); }
 
 struct CAnswer {
   int status = 0;

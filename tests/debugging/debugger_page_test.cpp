@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "debugging/debug_test_support.h"
 #include "graphics/pixel_format.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
@@ -21,33 +22,13 @@
 namespace corvane::testing {
 namespace {
 
-std::string Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-  return out;
-}
-
-bool Connects(uint16_t port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(s);
-  return ok;
-}
-
 TEST(DebuggerPageTest, ShowsAndChangesTheRunningGame) {
   std::string chromium = Output("command -v chromium || command -v chromium-browser");
   while (!chromium.empty() && chromium.back() == '\n') chromium.pop_back();
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
 
   CTempFolder game;
-  const uint16_t port = static_cast<uint16_t>(20000 + (getpid() * 7 + 9) % 20000);
+  const uint16_t port = TestPort(9);
   game.Write("system.ini",
              "[WINDOWS]\nWIDTH=160\nHEIGHT=120\nCHARSET=UTF-8\nDEBUG_SERVER=" + std::to_string(port) + "\n");
   WriteTestPicture(game, "box.png", 40, 30, kPixelFormatRgb, 3);

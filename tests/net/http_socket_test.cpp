@@ -258,19 +258,6 @@ TEST_F(HttpSocketTest, TimeOutsRunOnTheClockTheClientIsGiven) {
   }
 }
 
-// A port nothing listens on: bound, then closed again.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 // Hands out the addresses of two lookups, one after the other.
 class CTwoAddressResolver : public IResolver {
  public:
@@ -313,7 +300,7 @@ TEST_F(HttpSocketTest, NamesAndConnectionsFailWithTheirPositionsAndEveryAddressI
     EXPECT_TRUE(request->Get(CUrl("http://127.0.0.1")));
     EXPECT_EQ(request->ErrorPosition(), kHttpResolve);
   }
-  const int closed = ClosedPort();
+  const int closed = UnusedLoopbackPort();
   {
     auto request = Request();
     request->Get(CUrl(LocalUrl(closed, "/x")));

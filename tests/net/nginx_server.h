@@ -33,7 +33,7 @@ class CNginxServer {
     // the files.
     for (const std::string& p : {prefix, prefix + "/www", prefix + "/www/files", prefix + "/tmp"})
       chmod(p.c_str(), 0777);
-    port = FreePort();
+    port = UnusedLoopbackPort();
     std::ofstream(prefix + "/nginx.conf")
         << "worker_processes 1;\n"
         << "pid " << prefix << "/nginx.pid;\n"
@@ -77,17 +77,6 @@ class CNginxServer {
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
  private:
-  static int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-  }
   bool Answers() const {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

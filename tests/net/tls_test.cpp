@@ -16,18 +16,6 @@
 namespace corvane::testing {
 namespace {
 
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 class TlsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -43,7 +31,7 @@ class TlsTest : public ::testing::Test {
 
   // Serves https on a free port with the named certificate; 0 on failure.
   int Serve(CPeerProcess& server, const std::string& name) {
-    const int port = FreePort();
+    const int port = UnusedLoopbackPort();
     std::string line;
     if (server.StartAndReadLine({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
                                  folder->Path() + "/" + name + ".pem", "-key", folder->Path() + "/" + name + ".key",
