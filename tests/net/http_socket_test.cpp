@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "net/peer_process.h"
+#include "net/http_peer_suite.h"
 #include "net/net_test_support.h"
 #include "support/file_text.h"
 #include "support/temp_folder.h"
@@ -25,25 +26,10 @@ std::string Pattern(size_t n) {
   return s;
 }
 
-class HttpSocketTest : public ::testing::Test {
+class HttpSocketTest : public CHttpPeerSuite {
  protected:
-  static void SetUpTestSuite() {
-    peer = new CPeerProcess();
-    port = peer->Start({"python3", PeerScript("http_peer.py")});
-  }
-  static void TearDownTestSuite() {
-    delete peer;
-    peer = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(port, 0) << "the Python peer did not start"; }
-
   std::unique_ptr<CHttpSocket> Request() { return std::make_unique<CHttpSocket>(MakeSystemNetServices()); }
-
-  static CPeerProcess* peer;
-  static int port;
 };
-CPeerProcess* HttpSocketTest::peer = nullptr;
-int HttpSocketTest::port = 0;
 
 TEST_F(HttpSocketTest, GetsABodyWithTheRequestLinesInOrder) {
   auto request = Request();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "net/http_peer_suite.h"
 #include "net/net_test_support.h"
 #include "net/peer_process.h"
 #include "support/file_text.h"
@@ -33,18 +34,8 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-class UnisonExchangeTest : public ::testing::Test {
+class UnisonExchangeTest : public CHttpPeerSuite {
  protected:
-  static void SetUpTestSuite() {
-    peer = new CPeerProcess();
-    port = peer->Start({"python3", PeerScript("http_peer.py")});
-  }
-  static void TearDownTestSuite() {
-    delete peer;
-    peer = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(port, 0); }
-
   // Sets the service's copy and returns its state lines.
   std::string Admin(const std::string& query) {
     CHttpSocket request(MakeSystemNetServices());
@@ -80,11 +71,7 @@ class UnisonExchangeTest : public ::testing::Test {
   }
 
   CTempFolder folder;
-  static CPeerProcess* peer;
-  static int port;
 };
-CPeerProcess* UnisonExchangeTest::peer = nullptr;
-int UnisonExchangeTest::port = 0;
 
 TEST_F(UnisonExchangeTest, ANewerLocalFileIsUploaded) {
   Admin("reset=1&time=100&hex=");
